@@ -1,0 +1,48 @@
+// The two settings files next to the program, setup.ini and path.ini, and the
+// file-presence test. The program folder is passed in, so a copy of the
+// program anywhere keeps its settings beside itself (and tests use temporary
+// folders). Texts are UTF-8 in memory and the ANSI code page on disk.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/alarm.h"
+
+namespace ringvaka {
+
+// The four stored fields of the main window.
+struct StoredFields {
+    std::string ljud = "";          // txtljud
+    std::string tid = "10:00";      // txttid
+    std::string upprepa = "20";     // txtupprepa
+    std::string intervall = "1";    // txtintervall
+    friend bool operator==(const StoredFields&, const StoredFields&) = default;
+};
+
+// The platform's path separator: '\' on Windows, '/' elsewhere.
+char sökvägsavgränsare();
+
+// programmapp + separator + name.
+std::string i_programmappen(const std::string& programmapp, const std::string& namn);
+
+// The file-presence test: the path is a file pattern ('*' and '?' in its last
+// part); folders and hidden (and, on Windows, system) entries never match.
+FileAnswer fil_finns(const std::string& sökväg);
+
+// Reads setup.ini into the fields, then applies the default-sound rule.
+// Never fails and never shows anything.
+void läs_inställningar(const std::string& programmapp, StoredFields& fält);
+
+// Writes the four fields to setup.ini. The old file is replaced only once the
+// new one is complete on disk; a read-only file or folder keeps the old file.
+// Returns whether the new file is in place (the caller may ignore it).
+bool spara_inställningar(const std::string& programmapp, const StoredFields& fält);
+
+// The browse dialog's remembered folder, or nothing when path.ini is absent.
+std::optional<std::string> läs_sökväg(const std::string& programmapp);
+
+// Stores the browse dialog's folder in path.ini, replaced like setup.ini.
+bool spara_sökväg(const std::string& programmapp, const std::string& mapp);
+
+}  // namespace ringvaka

@@ -1,0 +1,25 @@
+// Everything the form logic needs from the platform, handed in by the
+// backend's main() (or a test).
+#pragma once
+
+#include <string>
+
+#include "core/alarm.h"
+#include "services/services.h"
+#include "ui/view.h"
+
+namespace ringvaka::ui {
+
+struct Environment {
+    WindowSystem& windows;
+    SoundService& sound;
+    Launcher& launcher;
+    TrayIcon& tray;
+    Clock& clock;
+    FilePresenceTest fil_finns;    // storage's fil_finns, or a fake
+    std::string programDirectory;  // holds setup.ini, path.ini and alarm.wav
+    int versionMajor = 2;          // the About window's "Version: 2.0"
+    int versionMinor = 0;
+};
+
+}  // namespace ringvaka::ui
