@@ -1,0 +1,54 @@
+# Sourced by the scripts: installs the Debian packages a step needs.
+# ensure_packages PKG... installs those that are missing (apt-get as root,
+# otherwise through sudo), and is quick when everything is there.
+
+ensure_packages() {
+    local missing=() p
+    for p in "$@"; do
+        if ! dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
+            missing+=("$p")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null 2>&1; then
+            sudo=(sudo)
+        else
+            echo "error: these Debian packages are missing and I am not root and have no sudo: ${missing[*]}" >&2
+            return 1
+        fi
+    fi
+    echo "Installing: ${missing[*]}" >&2
+    export DEBIAN_FRONTEND=noninteractive
+    if ! "${sudo[@]}" apt-get install -y -q "${missing[@]}" >/tmp/ringvaka-apt.$$.log 2>&1; then
+        # The package lists may be stale or absent on a fresh machine.
+        "${sudo[@]}" apt-get update -q >>/tmp/ringvaka-apt.$$.log 2>&1 || true
+        if ! "${sudo[@]}" apt-get install -y -q "${missing[@]}" >>/tmp/ringvaka-apt.$$.log 2>&1; then
+            echo "error: could not install: ${missing[*]}" >&2
+            tail -n 20 /tmp/ringvaka-apt.$$.log >&2
+            return 1
+        fi
+    fi
+    rm -f /tmp/ringvaka-apt.$$.log
+}
+
+# Packages to build and run the Linux program.
+RINGVAKA_RUN_PACKAGES=(
+    build-essential cmake pkg-config
+    qt6-base-dev qt6-translations-l10n libgl-dev
+    libcanberra0 libcanberra-dev libcanberra-pulse
+    librsvg2-bin imagemagick
+    fonts-wine fonts-liberation2
+    xvfb trayer dbus dbus-x11 x11-utils xdotool
+)
+
+# Everything the test command needs on top of that.
+RINGVAKA_TEST_PACKAGES=(
+    "${RINGVAKA_RUN_PACKAGES[@]}"
+    libgtest-dev libgmock-dev libbenchmark-dev
+    clang libclang-rt-14-dev
+    pulseaudio pulseaudio-utils sox
+    g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64
+)
