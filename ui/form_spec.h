@@ -34,6 +34,7 @@ struct ControlSpec {
     int maxLength = 0;         // text boxes: most characters the user may type; 0 = no limit
     bool borderless = false;   // text boxes drawn like a label (button-face background)
     std::string_view pattern = {};  // file list: the initial name pattern
+    bool appIcon = false;      // images: shows the application icon at design
 };
 
 enum class Border {
@@ -55,6 +56,7 @@ struct FormSpec {
     StartPosition startPosition;
     std::span<const ControlSpec> controls;
     bool hasTimer = false;     // the form owns a timer ("Timer1"), stopped at load
+    bool appIcon = false;      // the window has the application icon at design
 
     const ControlSpec* find(std::string_view control) const {
         for (const auto& c : controls)
