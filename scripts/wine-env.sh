@@ -1,0 +1,189 @@
+# A private, quiet Wine for running the Windows build's programs on Linux.
+#
+# Sourced:   source scripts/wine-env.sh
+#            ringvaka_wine_setup DIR     # prefix, Xvfb, wineserver, desktop
+#            wine some.exe ...
+#            ringvaka_wine_cleanup DIR   # stops what the setup started
+# Executed:  bash scripts/wine-env.sh setup|cleanup DIR
+#            bash scripts/wine-env.sh run DIR PROGRAM [ARGS...]
+#
+# DIR (e.g. build-win/wine) holds everything: the Wine prefix, HOME and
+# XDG_RUNTIME_DIR for Wine, and the state of what was started. The prefix is
+# made once (about 10 s) and kept for later runs.
+#
+# "run" is CTest's emulator: it needs no setup, but uses the display and the
+# desktop of a setup when one is running. Without one it makes the prefix if
+# needed and starts a wineserver that ends by itself a minute after its last
+# program, so a build or a test run never waits on it.
+#
+# What this takes care of, each a way for a headless run to hang or to fail:
+#  - a crash shows no debugger dialog (ShowCrashDialog=0); the program exits;
+#  - windows live on Wine's own virtual desktop, so hiding or destroying a
+#    top-level window does not wait for a window manager that is not there;
+#  - the fonts of fonts-wine are copied into the prefix (else MS Sans Serif
+#    is missing);
+#  - wineserver and Wine's background programs are started with their output
+#    on /dev/null, so they never hold the pipe of the caller (CTest, ninja);
+#  - Xvfb takes a free display (-displayfd), never a fixed number;
+#  - no audio driver, so no sound system prints errors.
+
+ringvaka_wine_env() {
+    local dir=$1
+    mkdir -p "$dir/home" "$dir/xdg"
+    chmod 700 "$dir/xdg"
+    RINGVAKA_WINE_DIR=$(cd "$dir" && pwd)
+    export WINEPREFIX=$RINGVAKA_WINE_DIR/prefix
+    export WINEARCH=win64
+    export WINEDEBUG=-all
+    export WINEDLLOVERRIDES="winemenubuilder.exe=d"
+    export HOME=$RINGVAKA_WINE_DIR/home
+    export XDG_RUNTIME_DIR=$RINGVAKA_WINE_DIR/xdg
+    export LANG=C.UTF-8
+    unset LC_ALL
+    if [ -f "$RINGVAKA_WINE_DIR/state" ]; then
+        # shellcheck disable=SC1091
+        . "$RINGVAKA_WINE_DIR/state"
+        export DISPLAY=$RINGVAKA_DISPLAY
+    else
+        unset DISPLAY
+    fi
+}
+
+# Makes the prefix when it is not there yet. One caller at a time.
+ringvaka_wine_prefix() {
+    local dir=$RINGVAKA_WINE_DIR
+    [ -f "$dir/prefix.ready" ] && return 0
+    (
+        flock 9
+        [ -f "$dir/prefix.ready" ] && exit 0
+        rm -rf "$WINEPREFIX"
+        wineserver -p </dev/null >/dev/null 2>&1
+        wineboot -i </dev/null >/dev/null 2>&1
+        cp /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null
+        cat >"$dir/settings.reg" <<'EOF'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Wine\WineDbg]
+"ShowCrashDialog"=dword:00000000
+
+[HKEY_CURRENT_USER\Software\Wine\Explorer]
+"Desktop"="Default"
+
+[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]
+"Default"="1024x768"
+
+[HKEY_CURRENT_USER\Software\Wine\Drivers]
+"Audio"=""
+EOF
+        wine regedit /S "$(winepath -w "$dir/settings.reg" 2>/dev/null)" </dev/null >/dev/null 2>&1
+        wineserver -w </dev/null >/dev/null 2>&1
+        wineserver -k </dev/null >/dev/null 2>&1
+        wineserver -w </dev/null >/dev/null 2>&1
+        touch "$dir/prefix.ready"
+    ) 9>"$dir/prefix.lock"
+}
+
+# Starts a wineserver for the prefix unless one runs; a second one exits at
+# once when the first holds the prefix's lock.
+ringvaka_wine_server() {
+    local linger=${1:-}
+    wineserver "-p$linger" </dev/null >/dev/null 2>&1 &
+    wait $! 2>/dev/null
+}
+
+ringvaka_wine_setup() {
+    local dir=$1
+    ringvaka_wine_env "$dir"
+    ringvaka_wine_prefix
+    dir=$RINGVAKA_WINE_DIR
+    if [ -f "$dir/state" ]; then
+        # A setup that was not cleaned up: stop what it started first.
+        ringvaka_wine_cleanup "$dir"
+        ringvaka_wine_env "$dir"
+    fi
+
+    # Xvfb tells the display it took on a pipe; it runs in its own session so
+    # that no terminal or CTest signal and no pipe ties it to us.
+    local fifo=$dir/displayfd
+    rm -f "$fifo"
+    mkfifo "$fifo"
+    setsid Xvfb -displayfd 7 -screen 0 1024x768x24 -nolisten tcp 7>"$fifo" </dev/null >/dev/null 2>&1 &
+    local xvfb_pid=$!
+    local display
+    read -r -t 20 display <"$fifo" || display=
+    rm -f "$fifo"
+    if [ -z "$display" ]; then
+        echo "wine-env: Xvfb did not start" >&2
+        kill "$xvfb_pid" 2>/dev/null
+        return 1
+    fi
+    export DISPLAY=:$display
+
+    ringvaka_wine_server ""
+    wine cmd /c exit 0 </dev/null >/dev/null 2>&1
+    setsid wine explorer /desktop=Default,1024x768 </dev/null >/dev/null 2>&1 &
+    local explorer_pid=$!
+    cat >"$dir/state" <<EOF
+RINGVAKA_DISPLAY=:$display
+RINGVAKA_XVFB_PID=$xvfb_pid
+RINGVAKA_EXPLORER_PID=$explorer_pid
+EOF
+    # The desktop is up once its window exists on the X display.
+    local i
+    for i in $(seq 1 100); do
+        if xdotool search --name "Wine desktop" >/dev/null 2>&1 ||
+           xdotool search --name "Default - Wine desktop" >/dev/null 2>&1; then
+            break
+        fi
+        sleep 0.1
+    done
+    return 0
+}
+
+ringvaka_wine_cleanup() {
+    local dir=$1
+    ringvaka_wine_env "$dir"
+    dir=$RINGVAKA_WINE_DIR
+    # Every Wine program of this private prefix is ours.
+    wineserver -k </dev/null >/dev/null 2>&1 || true
+    wineserver -w </dev/null >/dev/null 2>&1 || true
+    if [ -f "$dir/state" ]; then
+        local pid
+        for pid in "${RINGVAKA_EXPLORER_PID:-}" "${RINGVAKA_XVFB_PID:-}"; do
+            [ -n "$pid" ] && kill "$pid" 2>/dev/null
+        done
+        for pid in "${RINGVAKA_XVFB_PID:-}"; do
+            [ -n "$pid" ] || continue
+            local i
+            for i in $(seq 1 50); do
+                kill -0 "$pid" 2>/dev/null || break
+                sleep 0.1
+            done
+        done
+        rm -f "$dir/state"
+    fi
+    unset DISPLAY RINGVAKA_DISPLAY RINGVAKA_XVFB_PID RINGVAKA_EXPLORER_PID
+    return 0
+}
+
+# CTest's emulator: runs one program under the prefix and passes its exit code.
+ringvaka_wine_run() {
+    local dir=$1
+    shift
+    ringvaka_wine_env "$dir"
+    ringvaka_wine_prefix
+    if [ ! -f "$RINGVAKA_WINE_DIR/state" ]; then
+        ringvaka_wine_server 60
+    fi
+    exec wine "$@"
+}
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    cmd=${1:-}
+    case "$cmd" in
+        setup) ringvaka_wine_setup "$2" ;;
+        cleanup) ringvaka_wine_cleanup "$2" ;;
+        run) shift; ringvaka_wine_run "$@" ;;
+        *) echo "usage: $0 setup|cleanup DIR | run DIR PROGRAM [ARGS...]" >&2; exit 2 ;;
+    esac
+fi
