@@ -1,0 +1,48 @@
+// The browse dialog: drive, folder and file lists from which the user picks a
+// sound (sound mode) or a file to open at the alarm (file mode). It exists
+// only while it is shown; each opening starts from the design values.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "ui/environment.h"
+#include "ui/view.h"
+
+namespace ringvaka::ui {
+
+class frmbläddra : public Form {
+public:
+    // huvudfönster is the main window's view: the dialog is centred on it and
+    // modal over it, and OK writes the chosen path into one of its fields.
+    frmbläddra(Environment& env, FormView& huvudfönster);
+    frmbläddra(const frmbläddra&) = delete;
+    frmbläddra& operator=(const frmbläddra&) = delete;
+
+    const FormSpec& spec() const override;
+    void click(std::string_view control) override;
+    void change(std::string_view control) override;
+
+    // Creates the window (hidden) and runs Form_Load, unless already loaded.
+    void Load();
+    bool loaded() const { return view_ != nullptr; }
+    FormView& view() { Load(); return *view_; }
+    // Loads the dialog if needed and shows it modally; returns once it closed.
+    void Show();
+
+    // The handlers.
+    void Form_Load();
+    void Drive1_Change();
+    void Dir1_Change();
+    void File1_Click();
+    void cmdprova_Click();
+    void cmdok_Click();
+    void cmdavbryt_Click();
+
+private:
+    Environment& env_;
+    FormView& huvudfönster_;
+    std::unique_ptr<FormView> view_;
+};
+
+}  // namespace ringvaka::ui

@@ -1,0 +1,43 @@
+#include "ui/frmom.h"
+
+#include <string>
+
+#include "ui/forms.h"
+#include "ui/steg.h"
+
+namespace ringvaka::ui {
+
+frmom::frmom(Environment& env, FormView& huvudfönster) : env_(env), huvudfönster_(huvudfönster) {}
+
+const FormSpec& frmom::spec() const { return frmom_spec(); }
+
+void frmom::click(std::string_view c) {
+    if (c == "cmdok") cmdok_Click();
+}
+
+void frmom::Load() {
+    if (view_) return;
+    view_ = env_.windows.createView(*this, &huvudfönster_);
+    Form_Load();
+}
+
+void frmom::Show() {
+    Load();
+    view_->showModal();
+}
+
+void frmom::Form_Load() {
+    FormView& v = *view_;
+    steg([&] { v.setWindowIcon(Picture::AppIcon); });
+    steg([&] { v.setPicture("Image1", Picture::AppIcon); });
+    steg([&] {
+        v.setText("lblversion", "Version: " + std::to_string(env_.versionMajor) + "." +
+                                    std::to_string(env_.versionMinor));
+    });
+}
+
+void frmom::cmdok_Click() {
+    steg([&] { view_->close(); });
+}
+
+}  // namespace ringvaka::ui
