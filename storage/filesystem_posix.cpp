@@ -1,0 +1,345 @@
+// The file-system seam on POSIX systems: folder listing with opendir/readdir,
+// whole-file reads, replacement through a flushed temporary file and rename,
+// and Windows-1252 conversion through iconv.
+#include "storage/filesystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string_view>
+
+namespace ringvaka::fs {
+namespace {
+
+// ---------------------------------------------------------------- patterns
+
+// The length of the UTF-8 sequence that starts at s[i] when it is well formed
+// (shortest form, no surrogate, at most U+10FFFF), with its code point; 0 when
+// it is not.
+std::size_t utf8_sequence(std::string_view s, std::size_t i, char32_t& cp) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+    const unsigned char c = b(0);
+    std::size_t n;
+    char32_t min;
+    if (c < 0x80) {
+        cp = c;
+        return 1;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+        n = 2, cp = c & 0x1F, min = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3, cp = c & 0x0F, min = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4, cp = c & 0x07, min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (s.size() - i < n) return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((b(k) & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b(k) & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return n;
+}
+
+// One character of a name: a whole UTF-8 sequence, or a single byte that is
+// not part of one.
+std::size_t char_length(std::string_view s, std::size_t i) {
+    char32_t cp;
+    const std::size_t n = utf8_sequence(s, i, cp);
+    return n == 0 ? 1 : n;
+}
+
+// Wildcard match of a whole name: '*' stands for any run of characters, '?'
+// for exactly one; every other character, '[' included, stands for itself,
+// case-sensitively. Greedy with one remembered star, so no exponential
+// backtracking.
+bool matches(std::string_view pattern, std::string_view name) {
+    std::size_t p = 0, n = 0;
+    std::size_t star = std::string_view::npos, star_n = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            star = ++p;
+            star_n = n;
+        } else if (p < pattern.size() && pattern[p] == '?') {
+            ++p;
+            n += char_length(name, n);
+        } else if (p < pattern.size() && pattern[p] == name[n]) {
+            ++p;
+            ++n;
+        } else if (star != std::string_view::npos) {
+            p = star;
+            star_n += char_length(name, star_n);
+            n = star_n;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+// ---------------------------------------------------------------- files
+
+bool write_all(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string folder_of(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string name_of(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool has_write_bits(const struct stat& st) { return (st.st_mode & 0222) != 0; }
+
+// ---------------------------------------------------------------- code page
+
+// Windows-1252 to UTF-8 for each byte, filled once from iconv. The five bytes
+// that Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D), which
+// glibc's iconv rejects, read as U+0081 ... like Windows reads them. Reading a
+// file is then one table look-up per byte, whatever the bytes are.
+struct DecodeTable {
+    std::array<std::string, 256> utf8;
+    DecodeTable() {
+        iconv_t cd = iconv_open("UTF-8", "WINDOWS-1252");
+        for (int b = 0; b < 256; ++b) {
+            std::string out;
+            if (cd != reinterpret_cast<iconv_t>(-1)) {
+                char in = static_cast<char>(b);
+                char buf[8];
+                char* inp = &in;
+                char* outp = buf;
+                std::size_t inleft = 1, outleft = sizeof buf;
+                if (iconv(cd, &inp, &inleft, &outp, &outleft) != static_cast<std::size_t>(-1))
+                    out.assign(buf, static_cast<std::size_t>(outp - buf));
+            }
+            if (out.empty()) {
+                // Undefined in the code page (or no converter at all): the
+                // byte stands for the code point of the same number.
+                if (b < 0x80) {
+                    out = std::string(1, static_cast<char>(b));
+                } else {
+                    out = {static_cast<char>(0xC0 | (b >> 6)), static_cast<char>(0x80 | (b & 0x3F))};
+                }
+            }
+            utf8[static_cast<std::size_t>(b)] = out;
+        }
+        if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+    }
+};
+
+const DecodeTable& decode_table() {
+    static const DecodeTable table;
+    return table;
+}
+
+bool undefined_in_1252(char32_t cp) {
+    return cp == 0x81 || cp == 0x8D || cp == 0x8F || cp == 0x90 || cp == 0x9D;
+}
+
+}  // namespace
+
+FileAnswer list_pattern(const std::string& pattern) {
+    const auto slash = pattern.rfind('/');
+    std::string folder = folder_of(pattern);
+    std::string last = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+    if (last.empty()) last = "*";  // "folder/" lists the folder's files
+
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        // A missing folder (or a file named as a folder) means the file is not
+        // there, which is what a user who mistyped a folder expects to hear.
+        // Anything else that keeps the folder from being listed (no access, a
+        // symbolic-link loop, a name too long, an I/O error) is a failure with
+        // its error number.
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR) return {FileAnswer::NotFound, 0};
+        return {FileAnswer::Failed, err};
+    }
+    FileAnswer answer{FileAnswer::NotFound, 0};
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (entry == nullptr) {
+            if (errno != 0) answer = {FileAnswer::Failed, errno};
+            break;
+        }
+        const std::string_view name = entry->d_name;
+        if (name.empty() || name[0] == '.') continue;  // hidden, and "." and ".."
+        if (!matches(last, name)) continue;
+        struct stat st;
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode)) {
+            answer = {FileAnswer::Found, 0};
+            break;
+        }
+    }
+    ::closedir(dir);
+    return answer;
+}
+
+std::optional<std::string> read_bytes(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string bytes;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+bool replace_bytes(const std::string& path, const std::string& bytes) {
+    // A symbolic link is written through: the file it points at is replaced,
+    // and the link stays.
+    std::string target = path;
+    struct stat lst;
+    if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
+
+    // The old file is kept when it is a folder or something else that is not
+    // a plain file, or read-only; and when the folder is read-only. These are
+    // the mode bits, not access(): a program run by root would otherwise
+    // overwrite what the user has marked read-only.
+    struct stat old;
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && (!S_ISREG(old.st_mode) || !has_write_bits(old))) return false;
+    if (!exists && errno != ENOENT) return false;
+    const std::string folder = folder_of(target);
+    struct stat fst;
+    if (::stat(folder.c_str(), &fst) != 0 || !S_ISDIR(fst.st_mode) || !has_write_bits(fst))
+        return false;
+
+    // The new text goes into a hidden file beside the old one, so a rename
+    // within one file system swaps them in one step.
+    static std::atomic<unsigned> counter{0};
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = folder + "/." + name_of(target) + ".tmp-" + std::to_string(::getpid()) + "-" +
+               std::to_string(counter++);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+
+    bool ok = true;
+    if (exists) {
+        // Keep the old file's owner and permissions (the owner only where we
+        // may set it).
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            // Not ours to give away; the file stays ours.
+        }
+        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    }
+    ok = ok && write_all(fd, bytes);
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+std::string to_ansi(const std::string& utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    iconv_t cd = iconv_open("WINDOWS-1252", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        // No converter: only ASCII survives.
+        for (std::size_t i = 0; i < utf8.size();) {
+            char32_t cp;
+            const std::size_t n = utf8_sequence(utf8, i, cp);
+            out += (n == 1) ? static_cast<char>(cp) : '?';
+            i += n == 0 ? 1 : n;
+        }
+        return out;
+    }
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inleft = utf8.size();
+    char buf[1 << 14];
+    while (inleft > 0) {
+        char* outp = buf;
+        std::size_t outleft = sizeof buf;
+        const std::size_t r = iconv(cd, &in, &inleft, &outp, &outleft);
+        out.append(buf, static_cast<std::size_t>(outp - buf));
+        if (r != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+        // A character the code page lacks, or bytes that are not UTF-8: one
+        // '?' for the character, or for each stray byte. The five code points
+        // that Windows-1252 leaves undefined go back to their own byte, as
+        // they were read.
+        const std::size_t at = utf8.size() - inleft;
+        char32_t cp;
+        const std::size_t n = utf8_sequence(utf8, at, cp);
+        out += (n != 0 && undefined_in_1252(cp)) ? static_cast<char>(cp) : '?';
+        const std::size_t skip = n == 0 ? 1 : n;
+        in += skip;
+        inleft -= skip;
+    }
+    iconv_close(cd);
+    return out;
+}
+
+std::string from_ansi(const std::string& bytes) {
+    const DecodeTable& table = decode_table();
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const unsigned char b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            out += c;
+        } else {
+            out += table.utf8[b];
+        }
+    }
+    return out;
+}
+
+}  // namespace ringvaka::fs

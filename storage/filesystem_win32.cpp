@@ -1,0 +1,197 @@
+// The file-system seam on Windows: FindFirstFileW listing, whole-file reads,
+// replacement through a flushed temporary file and MoveFileExW, and the ANSI
+// code page through the system's converters. Paths are UTF-8 in memory and
+// go to the wide functions, so no name is lost to the code page.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <atomic>
+#include <climits>
+#include <string>
+
+#include "storage/filesystem.h"
+
+namespace ringvaka::fs {
+namespace {
+
+// The converters take int lengths; longer texts go in pieces.
+constexpr std::size_t kPiece = 1u << 26;
+
+std::wstring widen(const char* s, std::size_t n, UINT codepage) {
+    std::wstring out;
+    std::size_t done = 0;
+    while (done < n) {
+        std::size_t len = n - done < kPiece ? n - done : kPiece;
+        if (codepage == CP_UTF8 && done + len < n) {
+            // Do not split a UTF-8 sequence between two pieces.
+            while (len > 1 && (static_cast<unsigned char>(s[done + len]) & 0xC0) == 0x80) --len;
+        }
+        const int need = MultiByteToWideChar(codepage, 0, s + done, static_cast<int>(len), nullptr, 0);
+        if (need > 0) {
+            const std::size_t at = out.size();
+            out.resize(at + static_cast<std::size_t>(need));
+            MultiByteToWideChar(codepage, 0, s + done, static_cast<int>(len), out.data() + at, need);
+        }
+        done += len;
+    }
+    return out;
+}
+
+std::string narrow(const std::wstring& w, UINT codepage) {
+    std::string out;
+    std::size_t done = 0;
+    // A character the code page lacks becomes '?', never a look-alike: the
+    // best-fit mapping would turn, say, a full-width backslash into '\'.
+    const DWORD flags = codepage == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    while (done < w.size()) {
+        std::size_t len = w.size() - done < kPiece ? w.size() - done : kPiece;
+        if (done + len < w.size() && IS_HIGH_SURROGATE(w[done + len - 1])) --len;
+        const wchar_t* p = w.data() + done;
+        const int need = WideCharToMultiByte(codepage, flags, p, static_cast<int>(len), nullptr, 0,
+                                             nullptr, nullptr);
+        if (need > 0) {
+            const std::size_t at = out.size();
+            out.resize(at + static_cast<std::size_t>(need));
+            WideCharToMultiByte(codepage, flags, p, static_cast<int>(len), out.data() + at, need,
+                                nullptr, nullptr);
+        }
+        done += len;
+    }
+    return out;
+}
+
+std::wstring wide_path(const std::string& utf8) { return widen(utf8.data(), utf8.size(), CP_UTF8); }
+
+std::wstring folder_of(const std::wstring& path) {
+    const auto sep = path.find_last_of(L"\\/");
+    if (sep == std::wstring::npos) return L".";
+    if (sep == 0 || (sep == 2 && path[1] == L':')) return path.substr(0, sep + 1);
+    return path.substr(0, sep);
+}
+
+std::wstring name_of(const std::wstring& path) {
+    const auto sep = path.find_last_of(L"\\/");
+    return sep == std::wstring::npos ? path : path.substr(sep + 1);
+}
+
+bool write_all(HANDLE h, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const std::size_t left = bytes.size() - done;
+        const DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
+        DWORD written = 0;
+        if (!WriteFile(h, bytes.data() + done, chunk, &written, nullptr) || written == 0) return false;
+        done += written;
+    }
+    return true;
+}
+
+}  // namespace
+
+FileAnswer list_pattern(const std::string& pattern) {
+    const std::wstring wpattern = wide_path(pattern);
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(wpattern.c_str(), &data);
+    // A missing file or folder, and a listing with nothing in it, mean the
+    // file is not there; anything else (a malformed name, a name too long, a
+    // drive without a medium, no access) is a failure with its number.
+    const auto answer_for = [](DWORD err) -> FileAnswer {
+        if (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND || err == ERROR_NO_MORE_FILES)
+            return {FileAnswer::NotFound, 0};
+        return {FileAnswer::Failed, static_cast<int>(err)};
+    };
+    if (find == INVALID_HANDLE_VALUE) return answer_for(GetLastError());
+    constexpr DWORD kSkipped = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    FileAnswer answer{FileAnswer::NotFound, 0};
+    for (;;) {
+        if ((data.dwFileAttributes & kSkipped) == 0) {
+            answer = {FileAnswer::Found, 0};
+            break;
+        }
+        if (!FindNextFileW(find, &data)) {
+            answer = answer_for(GetLastError());
+            break;
+        }
+    }
+    FindClose(find);
+    return answer;
+}
+
+std::optional<std::string> read_bytes(const std::string& path) {
+    HANDLE h = CreateFileW(wide_path(path).c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::string bytes;
+    LARGE_INTEGER size;
+    if (GetFileSizeEx(h, &size) && size.QuadPart > 0)
+        bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+    char buf[1 << 16];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(h, buf, sizeof buf, &got, nullptr)) {
+            CloseHandle(h);
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        bytes.append(buf, got);
+    }
+    CloseHandle(h);
+    return bytes;
+}
+
+bool replace_bytes(const std::string& path, const std::string& bytes) {
+    const std::wstring target = wide_path(path);
+    // A folder, or a read-only file, keeps its place.
+    const DWORD attrs = GetFileAttributesW(target.c_str());
+    if (attrs != INVALID_FILE_ATTRIBUTES &&
+        (attrs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
+        return false;
+
+    // The new text goes into a hidden file beside the old one, so the move
+    // replaces the old file in one step.
+    static std::atomic<unsigned> counter{0};
+    const std::wstring folder = folder_of(target);
+    std::wstring base = folder;
+    if (!base.empty() && base.back() != L'\\' && base.back() != L'/') base += L'\\';
+    std::wstring temp;
+    HANDLE h = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
+        temp = base + L"~" + name_of(target) + L".tmp-" + std::to_wstring(GetCurrentProcessId()) +
+               L"-" + std::to_wstring(counter++);
+        h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN,
+                        nullptr);
+        if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return false;
+    }
+    if (h == INVALID_HANDLE_VALUE) return false;
+
+    bool ok = write_all(h, bytes);
+    ok = ok && FlushFileBuffers(h);
+    ok = CloseHandle(h) && ok;
+    // The new file must not stay hidden, or the presence test would not see it.
+    const DWORD keep = attrs == INVALID_FILE_ATTRIBUTES
+                           ? FILE_ATTRIBUTE_NORMAL
+                           : (attrs & (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED));
+    ok = ok && SetFileAttributesW(temp.c_str(), keep == 0 ? FILE_ATTRIBUTE_NORMAL : keep);
+    ok = ok && MoveFileExW(temp.c_str(), target.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok) {
+        SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string to_ansi(const std::string& utf8) {
+    // Bytes that are not UTF-8 become U+FFFD here, and '?' in the code page.
+    return narrow(widen(utf8.data(), utf8.size(), CP_UTF8), CP_ACP);
+}
+
+std::string from_ansi(const std::string& bytes) {
+    return narrow(widen(bytes.data(), bytes.size(), CP_ACP), CP_UTF8);
+}
+
+}  // namespace ringvaka::fs

@@ -1,0 +1,109 @@
+// setup.ini, path.ini and the file-presence test. The platform's own parts
+// are behind storage/filesystem.h.
+#include "storage/settings.h"
+
+#include <string_view>
+
+#include "storage/filesystem.h"
+
+namespace ringvaka {
+namespace {
+
+constexpr const char* kSetupIni = "setup.ini";
+constexpr const char* kPathIni = "path.ini";
+constexpr const char* kAlarmWav = "alarm.wav";
+
+// Reads a file line by line. A line ends at a carriage return, and a line
+// feed right after it is skipped; the last line may end at the end of the
+// file. A line feed on its own is an ordinary character.
+class LineReader {
+public:
+    explicit LineReader(std::string_view bytes) : bytes_(bytes) {}
+
+    // The next line's bytes, or nothing at the end of the file.
+    std::optional<std::string_view> next() {
+        if (pos_ >= bytes_.size()) return std::nullopt;
+        const auto cr = bytes_.find('\r', pos_);
+        const auto end = cr == std::string_view::npos ? bytes_.size() : cr;
+        const std::string_view line = bytes_.substr(pos_, end - pos_);
+        pos_ = end;
+        if (pos_ < bytes_.size()) {
+            ++pos_;  // the carriage return
+            if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
+        }
+        return line;
+    }
+
+private:
+    std::string_view bytes_;
+    std::size_t pos_ = 0;
+};
+
+// The presence tests of reading take a failed listing like a found file: the
+// read that follows then decides.
+bool present(const std::string& path) { return fil_finns(path).kind != FileAnswer::NotFound; }
+
+std::string line_of(const std::string& text) { return fs::to_ansi(text) + "\r\n"; }
+
+}  // namespace
+
+char sökvägsavgränsare() {
+#ifdef _WIN32
+    return '\\';
+#else
+    return '/';
+#endif
+}
+
+std::string i_programmappen(const std::string& programmapp, const std::string& namn) {
+    return programmapp + sökvägsavgränsare() + namn;
+}
+
+FileAnswer fil_finns(const std::string& sökväg) {
+    // No name in the file system holds a NUL character; the system calls
+    // would see only the part before it and answer for another file.
+    if (sökväg.empty() || sökväg.find('\0') != std::string::npos) return {FileAnswer::NotFound, 0};
+    return fs::list_pattern(sökväg);
+}
+
+void läs_inställningar(const std::string& programmapp, StoredFields& fält) {
+    const std::string setup = i_programmappen(programmapp, kSetupIni);
+    if (present(setup)) {
+        // A file that cannot be opened reads like an empty one: every read
+        // fails and every field gets the (empty) line buffer.
+        const std::string bytes = fs::read_bytes(setup).value_or(std::string());
+        LineReader reader(bytes);
+        std::string buffer;
+        for (std::string* field : {&fält.ljud, &fält.tid, &fält.upprepa, &fält.intervall}) {
+            if (const auto line = reader.next()) buffer = fs::from_ansi(std::string(*line));
+            *field = buffer;
+        }
+    }
+    // The default sound: built from the folder and the name, not from what
+    // the listing returned.
+    const std::string alarm = i_programmappen(programmapp, kAlarmWav);
+    if (fält.ljud.empty() && present(alarm)) fält.ljud = alarm;
+}
+
+bool spara_inställningar(const std::string& programmapp, const StoredFields& fält) {
+    const std::string bytes =
+        line_of(fält.ljud) + line_of(fält.tid) + line_of(fält.upprepa) + line_of(fält.intervall);
+    return fs::replace_bytes(i_programmappen(programmapp, kSetupIni), bytes);
+}
+
+std::optional<std::string> läs_sökväg(const std::string& programmapp) {
+    const std::string path = i_programmappen(programmapp, kPathIni);
+    if (!present(path)) return std::nullopt;
+    std::string mapp;
+    if (const auto bytes = fs::read_bytes(path)) {
+        LineReader reader(*bytes);
+        if (const auto line = reader.next()) mapp = fs::from_ansi(std::string(*line));
+    }
+    return mapp;
+}
+
+bool spara_sökväg(const std::string& programmapp, const std::string& mapp) {
+    return fs::replace_bytes(i_programmappen(programmapp, kPathIni), line_of(mapp));
+}
+
+}  // namespace ringvaka
