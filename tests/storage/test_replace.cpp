@@ -1,0 +1,191 @@
+// Saving never loses the stored settings: the old file stays whole until the
+// new one is complete, also when writing fails or the process is killed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+#endif
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#endif
+
+#include "posix_child.h"
+#include "program_folder.h"
+#include "storage/settings.h"
+
+namespace ringvaka {
+namespace {
+
+using test::ProgramFolder;
+
+const std::string kOld = "gammal.wav\r\n06:00\r\n3\r\n2\r\n";
+const StoredFields kNew{"ny.wav", "07:30", "5", "1"};
+
+#ifdef _WIN32
+
+TEST(Replace, AReadOnlySetupIniKeepsItsContent) {
+    ProgramFolder folder;
+    folder.write("setup.ini", kOld);
+    SetFileAttributesW(folder.fs_path("setup.ini").c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_FALSE(spara_inställningar(folder.dir(), kNew));
+    SetFileAttributesW(folder.fs_path("setup.ini").c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(folder.read("setup.ini"), kOld);
+    EXPECT_EQ(folder.names(), std::set<std::string>{"setup.ini"});
+}
+
+TEST(Replace, TheNewFileIsNotLeftHidden) {
+    ProgramFolder folder;
+    folder.write("setup.ini", kOld);
+    ASSERT_TRUE(spara_inställningar(folder.dir(), kNew));
+    const DWORD attrs = GetFileAttributesW(folder.fs_path("setup.ini").c_str());
+    EXPECT_EQ(attrs & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_EQ(folder.names(), std::set<std::string>{"setup.ini"});
+    StoredFields read;
+    läs_inställningar(folder.dir(), read);
+    EXPECT_EQ(read, kNew);
+}
+
+#else
+
+TEST(Replace, ReadOnlyFileOrFolderKeepsTheOldFile) {
+    struct Case {
+        const char* what;
+        mode_t file_mode;
+        mode_t folder_mode;
+    };
+    const std::vector<Case> cases = {
+        {"read-only setup.ini", 0444, 0755},
+        {"setup.ini without any permission", 0000, 0755},
+        {"read-only folder", 0644, 0555},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramFolder folder;
+        folder.write("setup.ini", kOld);
+        folder.write("path.ini", "/ljud\r\n");
+        ASSERT_EQ(::chmod(folder.fs_path("setup.ini").c_str(), c.file_mode), 0);
+        ASSERT_EQ(::chmod(folder.fs_path("path.ini").c_str(), c.file_mode), 0);
+        ASSERT_EQ(::chmod(folder.fs_path("").c_str(), c.folder_mode), 0);
+        EXPECT_FALSE(spara_inställningar(folder.dir(), kNew));
+        EXPECT_FALSE(spara_sökväg(folder.dir(), "/annat"));
+        ASSERT_EQ(::chmod(folder.fs_path("").c_str(), 0755), 0);
+        ASSERT_EQ(::chmod(folder.fs_path("setup.ini").c_str(), 0644), 0);
+        ASSERT_EQ(::chmod(folder.fs_path("path.ini").c_str(), 0644), 0);
+        EXPECT_EQ(folder.read("setup.ini"), kOld);
+        EXPECT_EQ(folder.read("path.ini"), "/ljud\r\n");
+        EXPECT_EQ(folder.names(), (std::set<std::string>{"path.ini", "setup.ini"}));
+    }
+}
+
+TEST(Replace, ReadOnlyFolderCreatesNoFile) {
+    ProgramFolder folder;
+    ASSERT_EQ(::chmod(folder.fs_path("").c_str(), 0555), 0);
+    EXPECT_FALSE(spara_inställningar(folder.dir(), kNew));
+    ASSERT_EQ(::chmod(folder.fs_path("").c_str(), 0755), 0);
+    EXPECT_TRUE(folder.names().empty());
+}
+
+// A folder that the user may not write to (permission, not the mode bits of
+// a folder that root may write to anyway): the temporary file cannot be made.
+TEST(Replace, AFolderWithoutWriteAccessKeepsTheOldFile) {
+    ProgramFolder folder;
+    folder.write("setup.ini", kOld);
+    ASSERT_EQ(::chmod(folder.fs_path("setup.ini").c_str(), 0666), 0);  // the file itself is writable
+    const int code = test::run_in_child([&] { return spara_inställningar(folder.dir(), kNew) ? 1 : 0; },
+                                        true);
+    if (code == 200) GTEST_SKIP() << "cannot drop root privileges";
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(folder.read("setup.ini"), kOld);
+    EXPECT_EQ(folder.names(), std::set<std::string>{"setup.ini"});
+}
+
+TEST(Replace, AFullDiskKeepsTheOldFileAndLeavesNoTemporaryFile) {
+    ProgramFolder folder;
+    folder.write("setup.ini", kOld);
+    const StoredFields big{std::string(100000, 'x'), "07:30", "5", "1"};
+    const int code = test::run_in_child([&] {
+        // The file-size limit stands in for a full disk: writes beyond it fail
+        // with EFBIG (SIGXFSZ ignored, so the process goes on).
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 100;
+        return spara_inställningar(folder.dir(), big) ? 1 : 0;
+    });
+    EXPECT_EQ(code, 0) << "1: the save claimed success, 100: no limit set";
+    EXPECT_EQ(folder.read("setup.ini"), kOld);
+    EXPECT_EQ(folder.names(), std::set<std::string>{"setup.ini"});
+}
+
+TEST(Replace, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
+    ProgramFolder folder;
+    // Large enough that a save takes several writes' time.
+    const StoredFields a{std::string(300000, 'a'), "01:00", "1", "1"};
+    const StoredFields b{std::string(200000, 'b'), "02:00", "2", "2"};
+    ASSERT_TRUE(spara_inställningar(folder.dir(), a));
+    const std::string bytes_a = *folder.read("setup.ini");
+    ASSERT_TRUE(spara_inställningar(folder.dir(), b));
+    const std::string bytes_b = *folder.read("setup.ini");
+
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> delay_us(0, 20000);
+    for (int round = 0; round < 25; ++round) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (unsigned i = 0;; ++i) spara_inställningar(folder.dir(), i % 2 ? a : b);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        const auto now = folder.read("setup.ini");
+        ASSERT_TRUE(now.has_value()) << "round " << round;
+        ASSERT_TRUE(*now == bytes_a || *now == bytes_b)
+            << "round " << round << ": " << now->size() << " bytes, neither old nor new";
+    }
+    // Whatever temporary file a kill left behind is hidden: it is neither
+    // read nor taken for a settings file.
+    for (const auto& name : folder.names()) {
+        if (name != "setup.ini") {
+            EXPECT_EQ(name[0], '.') << name;
+        }
+    }
+    StoredFields read;
+    läs_inställningar(folder.dir(), read);
+    EXPECT_TRUE(read == a || read == b);
+}
+
+TEST(Replace, SavingKeepsThePermissionsAndALinkToTheFile) {
+    ProgramFolder folder;
+    folder.mkdir("real");
+    folder.write("real/setup.ini", kOld);
+    ASSERT_EQ(::chmod(folder.fs_path("real/setup.ini").c_str(), 0640), 0);
+    std::filesystem::create_symlink("real/setup.ini", folder.fs_path("setup.ini"));
+
+    ASSERT_TRUE(spara_inställningar(folder.dir(), kNew));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.fs_path("setup.ini")));
+    EXPECT_EQ(folder.read("real/setup.ini"), "ny.wav\r\n07:30\r\n5\r\n1\r\n");
+    struct stat st;
+    ASSERT_EQ(::stat(folder.fs_path("real/setup.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+#endif
+
+}  // namespace
+}  // namespace ringvaka
