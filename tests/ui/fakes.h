@@ -1,0 +1,432 @@
+// Recording fakes of the window system, the views and the services. Every
+// call that changes something is written to one shared Log as a text line,
+// "<form>.<call>(<arguments>)" or "<service>.<call>(<arguments>)", so a test
+// can compare whole sequences. Queries (text(), isEnabled(), ...) change
+// nothing and are not recorded.
+#pragma once
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/alarm.h"
+#include "services/services.h"
+#include "storage/settings.h"
+#include "ui/environment.h"
+#include "ui/view.h"
+
+namespace ringvaka::ui::fake {
+
+class Log {
+public:
+    std::vector<std::string> lines;
+    // A fault armed for a call, keyed by its name ("tray.ToolTipText",
+    // "frmmain.setFocus") or by its whole recorded line: the call is
+    // recorded, then the fault throws.
+    std::map<std::string, std::function<void()>> faults;
+
+    void call(const std::string& key, const std::string& line) {
+        lines.push_back(line);
+        if (auto it = faults.find(key); it != faults.end()) it->second();
+        if (auto it = faults.find(line); it != faults.end()) it->second();
+    }
+    std::size_t mark() const { return lines.size(); }
+    std::vector<std::string> since(std::size_t mark) const {
+        return {lines.begin() + static_cast<std::ptrdiff_t>(mark), lines.end()};
+    }
+    bool contains(const std::string& line) const {
+        for (const auto& l : lines)
+            if (l == line) return true;
+        return false;
+    }
+    // Position of the first line equal to line, or -1.
+    long indexOf(const std::string& line) const {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i] == line) return static_cast<long>(i);
+        return -1;
+    }
+};
+
+inline std::function<void()> throwsFailure(int number) {
+    return [number] { throw Failure(number, "fake failure"); };
+}
+inline std::function<void()> throwsOther() {
+    return [] { throw std::runtime_error("fake trouble"); };
+}
+
+inline std::string str(bool b) { return b ? "true" : "false"; }
+inline std::string str(Colour c) {
+    return c.kind == Colour::Rgb
+               ? "rgb(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")"
+               : "buttonText";
+}
+inline std::string str(Picture) { return "AppIcon"; }
+
+// Paths in the platform's own form: "C:\" and "C:\Ljud" on Windows, "/" and
+// "/Ljud" elsewhere.
+inline std::string sep() { return std::string(1, sökvägsavgränsare()); }
+inline std::string root() { return sökvägsavgränsare() == '\\' ? "C:\\" : "/"; }
+inline std::string otherDrive() { return sökvägsavgränsare() == '\\' ? "D:\\" : "/media/usb"; }
+inline std::string under(const std::string& folder, const std::string& name) {
+    return folder.back() == sökvägsavgränsare() ? folder + name : folder + sep() + name;
+}
+
+// What one view shows; it outlives the view so a test can look after a
+// dialog has closed.
+struct ControlState {
+    std::string text;
+    bool enabled = true, visible = true, bold = false;
+    Colour colour = Colour::buttonText();
+    int left = 0;
+    std::optional<Picture> picture;
+    std::string listPath, pattern, selected;
+};
+struct ViewState {
+    std::string form, owner;
+    std::map<std::string, ControlState, std::less<>> controls;
+    int timerInterval = 0;
+    bool visible = false, minimised = false, active = false, closed = false, destroyed = false;
+    std::optional<Picture> icon;
+    std::string focus;
+    ControlState& at(std::string_view name) {
+        auto it = controls.find(name);
+        if (it == controls.end()) throw std::logic_error("no control " + std::string(name) + " in " + form);
+        return it->second;
+    }
+};
+
+class FakeWindows;
+
+class FakeView : public FormView {
+public:
+    FakeView(FakeWindows& windows, Form& form, std::shared_ptr<ViewState> state);
+    ~FakeView() override;
+
+    void setText(std::string_view c, const std::string& t) override {
+        rec("setText", std::string(c) + ", " + t);
+        s_->at(c).text = t;
+    }
+    std::string text(std::string_view c) const override { return s_->at(c).text; }
+    void setEnabled(std::string_view c, bool e) override {
+        rec("setEnabled", std::string(c) + ", " + str(e));
+        s_->at(c).enabled = e;
+    }
+    bool isEnabled(std::string_view c) const override { return s_->at(c).enabled; }
+    void setVisible(std::string_view c, bool v) override {
+        rec("setVisible", std::string(c) + ", " + str(v));
+        s_->at(c).visible = v;
+    }
+    void setBold(std::string_view c, bool b) override {
+        rec("setBold", std::string(c) + ", " + str(b));
+        s_->at(c).bold = b;
+    }
+    void setColour(std::string_view c, Colour col) override {
+        rec("setColour", std::string(c) + ", " + str(col));
+        s_->at(c).colour = col;
+    }
+    void setLeft(std::string_view c, int twips) override {
+        rec("setLeft", std::string(c) + ", " + std::to_string(twips));
+        s_->at(c).left = twips;
+    }
+    void setPicture(std::string_view c, Picture p) override {
+        rec("setPicture", std::string(c) + ", " + str(p));
+        s_->at(c).picture = p;
+    }
+    void setFocus(std::string_view c) override {
+        rec("setFocus", std::string(c));
+        s_->focus = std::string(c);
+    }
+
+    void setListPath(std::string_view c, const std::string& path) override;
+    std::string listPath(std::string_view c) const override { return s_->at(c).listPath; }
+    void setPattern(std::string_view c, const std::string& p) override {
+        rec("setPattern", std::string(c) + ", " + p);
+        s_->at(c).pattern = p;
+    }
+    std::string pattern(std::string_view c) const override { return s_->at(c).pattern; }
+    std::string selectedFile(std::string_view c) const override { return s_->at(c).selected; }
+
+    void setTimerInterval(int ms) override {
+        rec("setTimerInterval", std::to_string(ms));
+        s_->timerInterval = ms;
+    }
+    void setWindowIcon(Picture p) override {
+        rec("setWindowIcon", str(p));
+        s_->icon = p;
+    }
+    void show() override {
+        rec("show", "");
+        s_->visible = true;
+    }
+    void showModal() override;
+    void hide() override {
+        rec("hide", "");
+        s_->visible = false;
+    }
+    void minimise() override {
+        rec("minimise", "");
+        s_->minimised = true;
+    }
+    bool isVisible() const override { return s_->visible; }
+    void activate() override {
+        rec("activate", "");
+        s_->active = true;
+    }
+    void close() override {
+        rec("close", "");
+        s_->closed = true;
+        s_->visible = false;
+    }
+    MessageAnswer messageBox(const std::string& text, MessageKind kind) override;
+
+    // What the user does inside a shown window.
+    void userClick(std::string_view c) { form_.click(c); }
+    void userSelect(const std::string& file) {
+        s_->at("File1").selected = file;
+        form_.click("File1");
+    }
+    void userOpenFolder(const std::string& folder);  // in the folder list
+    void userType(std::string_view c, const std::string& t) { s_->at(c).text = t; }
+    ViewState& state() { return *s_; }
+
+private:
+    void rec(const std::string& call, const std::string& args);
+    FakeWindows& w_;
+    Form& form_;
+    std::shared_ptr<ViewState> s_;
+};
+
+class FakeWindows : public WindowSystem {
+public:
+    explicit FakeWindows(Log& log) : log(log) {
+        folders = {root(), under(root(), "start"), under(root(), "Ljud"), otherDrive(),
+                   under(otherDrive(), "Musik")};
+        drives = {root(), otherDrive()};
+        startFolder = under(root(), "start");
+    }
+
+    Log& log;
+    // The disk the list controls see: the folders that exist and the drives.
+    std::set<std::string> folders;
+    std::vector<std::string> drives;
+    std::string startFolder;  // the process's current folder
+    std::map<std::string, std::string> driveFolder;  // each drive's current folder
+
+    // What the user does while a form is shown modally, one script per
+    // showing, in order; a showing without a script closes at once (as if
+    // by the close box).
+    std::map<std::string, std::deque<std::function<void(FakeView&)>>> modalScripts;
+    // Answers of message boxes, in order; without one, OK for a warning and
+    // No for the question.
+    std::deque<MessageAnswer> answers;
+    // Runs when a message box is shown, before it is answered.
+    std::function<void(const std::string&, MessageKind)> onMessageBox;
+
+    // Every view made, per form, in order.
+    std::map<std::string, std::vector<std::shared_ptr<ViewState>>> views;
+    ViewState& last(const std::string& form) { return *views.at(form).back(); }
+    bool ended = false;
+
+    void initCommonControls() override { log.call("windows.initCommonControls", "windows.initCommonControls()"); }
+    std::unique_ptr<FormView> createView(Form& form, FormView* owner) override {
+        const FormSpec& spec = form.spec();
+        auto s = std::make_shared<ViewState>();
+        s->form = std::string(spec.name);
+        if (auto* o = dynamic_cast<FakeView*>(owner)) s->owner = o->state().form;
+        for (const ControlSpec& c : spec.controls) {
+            ControlState cs;
+            cs.text = std::string(c.caption);
+            cs.enabled = c.enabled;
+            cs.visible = c.visible;
+            cs.bold = c.bold;
+            cs.left = c.left;
+            if (c.appIcon) cs.picture = Picture::AppIcon;
+            if (c.kind == ControlKind::FileList) {
+                cs.pattern = std::string(c.pattern);
+                cs.listPath = startFolder;
+            }
+            if (c.kind == ControlKind::DirList) cs.listPath = startFolder;
+            if (c.kind == ControlKind::DriveList) cs.listPath = driveOf(startFolder).value_or("");
+            s->controls.emplace(std::string(c.name), cs);
+        }
+        if (spec.appIcon) s->icon = Picture::AppIcon;
+        views[s->form].push_back(s);
+        log.call("windows.createView", "windows.createView(" + s->form + ", owner " +
+                                           (s->owner.empty() ? "none" : s->owner) + ")");
+        return std::make_unique<FakeView>(*this, form, s);
+    }
+    void endProgram() override {
+        log.call("windows.endProgram", "windows.endProgram()");
+        ended = true;
+    }
+
+    // The drive a text names: the longest drive that begins it.
+    std::optional<std::string> driveOf(const std::string& text) const {
+        std::optional<std::string> best;
+        for (const auto& d : drives)
+            if (text.rfind(d, 0) == 0 && (!best || d.size() > best->size())) best = d;
+        return best;
+    }
+};
+
+inline FakeView::FakeView(FakeWindows& w, Form& form, std::shared_ptr<ViewState> s)
+    : w_(w), form_(form), s_(std::move(s)) {}
+
+inline FakeView::~FakeView() {
+    s_->destroyed = true;
+    w_.log.lines.push_back(s_->form + ".destroyed");
+}
+
+inline void FakeView::rec(const std::string& call, const std::string& args) {
+    w_.log.call(s_->form + "." + call, s_->form + "." + call + "(" + args + ")");
+}
+
+// The three lists as the dialog relies on them: a text that a list cannot
+// show is refused with a Failure and the list stays; the drive list takes
+// the drive that begins the text and raises its change when the drive is
+// new; the folder list shows a drive's current folder when given a drive,
+// and raises its change when its path is new.
+inline void FakeView::setListPath(std::string_view c, const std::string& path) {
+    rec("setListPath", std::string(c) + ", " + path);
+    ControlState& cs = s_->at(c);
+    const std::string name(c);
+    if (name == "Drive1") {
+        auto d = w_.driveOf(path);
+        if (!d) throw Failure(68, "no such drive");
+        if (*d == cs.listPath) return;
+        cs.listPath = *d;
+        form_.change("Drive1");
+        return;
+    }
+    std::string folder = path;
+    if (name == "Dir1" && std::find(w_.drives.begin(), w_.drives.end(), path) != w_.drives.end() &&
+        w_.driveFolder.count(path))
+        folder = w_.driveFolder[path];
+    if (!w_.folders.count(folder)) throw Failure(76, "no such folder");
+    if (name == "Dir1") {
+        if (auto d = w_.driveOf(folder)) w_.driveFolder[*d] = folder;
+        if (folder == cs.listPath) return;
+        cs.listPath = folder;
+        form_.change("Dir1");
+        return;
+    }
+    cs.listPath = folder;
+}
+
+inline void FakeView::userOpenFolder(const std::string& folder) {
+    ControlState& cs = s_->at("Dir1");
+    cs.listPath = folder;
+    if (auto d = w_.driveOf(folder)) w_.driveFolder[*d] = folder;
+    form_.change("Dir1");
+}
+
+inline void FakeView::showModal() {
+    rec("showModal", "");
+    s_->visible = true;
+    auto& queue = w_.modalScripts[s_->form];
+    if (!queue.empty()) {
+        auto script = std::move(queue.front());
+        queue.pop_front();
+        script(*this);
+    }
+    s_->visible = false;
+}
+
+inline MessageAnswer FakeView::messageBox(const std::string& text, MessageKind kind) {
+    rec("messageBox", std::string(kind == MessageKind::Warning ? "Warning" : "Question") + ", " + text);
+    if (w_.onMessageBox) w_.onMessageBox(text, kind);
+    if (!w_.answers.empty()) {
+        MessageAnswer a = w_.answers.front();
+        w_.answers.pop_front();
+        return a;
+    }
+    return kind == MessageKind::Warning ? MessageAnswer::Ok : MessageAnswer::No;
+}
+
+class FakeSound : public SoundService {
+public:
+    explicit FakeSound(Log& log) : log(log) {}
+    void play(const std::string& path) override { log.call("sound.play", "sound.play(" + path + ")"); }
+    Log& log;
+};
+
+class FakeLauncher : public Launcher {
+public:
+    explicit FakeLauncher(Log& log) : log(log) {}
+    void open(const std::string& path) override { log.call("launcher.open", "launcher.open(" + path + ")"); }
+    Log& log;
+};
+
+class FakeTray : public TrayIcon {
+public:
+    explicit FakeTray(Log& log) : log(log) {}
+    void ToolTipText(const std::string& t) override {
+        log.call("tray.ToolTipText", "tray.ToolTipText(" + t + ")");
+        tooltip = t;
+    }
+    void IconPicture(Picture p) override { log.call("tray.IconPicture", "tray.IconPicture(" + str(p) + ")"); }
+    void ShowIcon() override { log.call("tray.ShowIcon", "tray.ShowIcon()"); }
+    bool available() const override { return hasTray; }
+    Log& log;
+    bool hasTray = true;
+    std::string tooltip;
+};
+
+class FakeClock : public Clock {
+public:
+    ClockTime now() override { return time; }
+    ClockTime time{9, 0};
+};
+
+// A fresh empty folder standing in for the program's folder.
+class TempDir {
+public:
+    TempDir() {
+        std::random_device rd;
+        path_ = std::filesystem::temp_directory_path() /
+                ("ringvaka-ui-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    std::string str() const { return path_.string(); }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Everything a form needs, faked; the settings files are real, in a
+// temporary program folder. Files for the presence test are listed in
+// `files`; any other path is not found.
+struct Rig {
+    Log log;
+    FakeWindows windows{log};
+    FakeSound sound{log};
+    FakeLauncher launcher{log};
+    FakeTray tray{log};
+    FakeClock clock;
+    TempDir dir;
+    std::map<std::string, FileAnswer> files;
+    Environment env{windows, sound, launcher, tray, clock,
+                    [this](const std::string& p) {
+                        auto it = files.find(p);
+                        return it == files.end() ? FileAnswer{FileAnswer::NotFound, 0} : it->second;
+                    },
+                    dir.str()};
+};
+
+}  // namespace ringvaka::ui::fake

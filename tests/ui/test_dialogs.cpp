@@ -1,0 +1,222 @@
+// The browse dialog and the About window, opened from the main window.
+#include <gtest/gtest.h>
+
+#include "fakes.h"
+#include "storage/settings.h"
+#include "ui/frmbladdra.h"
+#include "ui/frmom.h"
+#include "ui/module1.h"
+
+namespace ringvaka::ui {
+namespace {
+
+using namespace fake;
+using Lines = std::vector<std::string>;
+
+struct Started : Rig {
+    std::unique_ptr<frmmain> main = Module1(env);
+    ViewState& v() { return windows.last("frmmain"); }
+};
+
+TEST(Browse, FileModeThenSoundMode) {
+    Started s;
+    const std::string start = s.windows.startFolder, ljud = under(root(), "Ljud");
+    std::string pattern1, pattern2;
+    bool prova1 = true, prova2 = false;
+
+    // File mode: all files, no "Prova ljud"; OK fills in txtfil.
+    s.windows.modalScripts["frmbläddra"].push_back([&](FakeView& d) {
+        pattern1 = d.pattern("File1");
+        prova1 = d.isEnabled("cmdprova");
+        d.userClick("cmdprova");  // disabled in a real window; plays nothing without a choice anyway
+        d.userSelect("prog.exe");
+        d.userClick("cmdok");
+    });
+    s.main->click("cmdbläddrafil");
+    EXPECT_EQ(pattern1, "*.*");
+    EXPECT_FALSE(prova1);
+    EXPECT_EQ(s.v().at("txtfil").text, under(start, "prog.exe"));
+    EXPECT_EQ(s.v().at("txtljud").text, "");
+    EXPECT_EQ(läs_sökväg(s.dir.str()), start);
+    EXPECT_TRUE(s.windows.last("frmbläddra").destroyed);
+
+    // Sound mode: the design state again; the remembered folder is back; a
+    // file chosen before opening another folder is what OK delivers, and the
+    // newly opened folder is what it remembers.
+    std::string openedOn;
+    s.windows.modalScripts["frmbläddra"].push_back([&](FakeView& d) {
+        pattern2 = d.pattern("File1");
+        prova2 = d.isEnabled("cmdprova");
+        openedOn = d.listPath("File1");
+        d.userSelect("ring.wav");
+        d.userClick("cmdprova");
+        d.userOpenFolder(ljud);
+        d.userClick("cmdok");
+    });
+    auto m = s.log.mark();
+    s.main->click("cmdfil");
+    EXPECT_EQ(pattern2, "*.wav");
+    EXPECT_TRUE(prova2);
+    EXPECT_EQ(openedOn, start);
+    EXPECT_TRUE(s.log.contains("sound.play(" + under(start, "ring.wav") + ")"));
+    EXPECT_EQ(s.v().at("txtljud").text, under(start, "ring.wav"));
+    EXPECT_EQ(s.v().at("txtfil").text, under(start, "prog.exe"));
+    EXPECT_EQ(läs_sökväg(s.dir.str()), ljud);
+    EXPECT_EQ(s.log.since(m).front(), "windows.createView(frmbläddra, owner frmmain)");
+}
+
+TEST(Browse, AvbrytAndCloseBoxWriteNothing) {
+    for (bool viaButton : {true, false}) {
+        SCOPED_TRACE(viaButton ? "Avbryt" : "close box");
+        Started s;
+        s.v().at("txtljud").text = "gammal.wav";
+        s.windows.modalScripts["frmbläddra"].push_back([&](FakeView& d) {
+            d.userSelect("ny.wav");
+            if (viaButton) d.userClick("cmdavbryt");
+        });
+        s.main->click("cmdfil");
+        EXPECT_EQ(s.v().at("txtljud").text, "gammal.wav");
+        EXPECT_EQ(s.v().at("txtfil").text, "");
+        EXPECT_FALSE(läs_sökväg(s.dir.str()).has_value());
+        EXPECT_TRUE(s.windows.last("frmbläddra").destroyed);
+    }
+}
+
+TEST(Browse, OkWithoutAChoiceEmptiesTheFieldAndRemembersTheFolder) {
+    Started s;
+    s.v().at("txtljud").text = "gammal.wav";
+    s.windows.modalScripts["frmbläddra"].push_back([](FakeView& d) { d.userClick("cmdok"); });
+    s.main->click("cmdfil");
+    EXPECT_EQ(s.v().at("txtljud").text, "");
+    EXPECT_EQ(läs_sökväg(s.dir.str()), s.windows.startFolder);
+}
+
+TEST(Browse, ChosenPathHasOneSeparator) {
+    struct Case {
+        std::string folder, expected;
+    };
+    const Case cases[] = {
+        {root(), root() + "a.wav"},
+        {under(root(), "Ljud"), under(root(), "Ljud") + sep() + "a.wav"},
+        {otherDrive(), under(otherDrive(), "a.wav")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        Started s;
+        frmbläddra dialog(s.env, s.main->view());
+        dialog.Load();
+        auto& d = static_cast<FakeView&>(dialog.view());
+        d.userOpenFolder(c.folder);  // File1 follows the folder list
+        d.userSelect("a.wav");
+        EXPECT_EQ(d.text("lblljud"), c.expected);
+    }
+}
+
+TEST(Browse, LoadReturnsToTheRememberedFolder) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> pathIni;
+        std::string dir, file, drive;  // where the lists end
+    };
+    const std::string start = under(root(), "start"), ljud = under(root(), "Ljud"),
+                      musik = under(otherDrive(), "Musik");
+    const Case cases[] = {
+        {"no path.ini", {}, start, start, root()},
+        {"a folder", ljud, ljud, ljud, root()},
+        {"a drive's root", root(), root(), root(), root()},
+        {"a folder on another drive", musik, musik, musik, otherDrive()},
+        {"a removed folder", under(root(), "borta"), start, start, root()},
+        {"an empty path.ini", std::string(), start, start, root()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Started s;
+        if (c.pathIni) {
+            ASSERT_TRUE(spara_sökväg(s.dir.str(), *c.pathIni));
+        }
+        auto m = s.log.mark();
+        frmbläddra dialog(s.env, s.main->view());
+        dialog.Load();
+        Lines got = s.log.since(m);
+        ASSERT_GE(got.size(), 2u);
+        EXPECT_EQ(got[1], "frmbläddra.setWindowIcon(AppIcon)");
+        ViewState& d = s.windows.last("frmbläddra");
+        EXPECT_EQ(d.at("Dir1").listPath, c.dir);
+        EXPECT_EQ(d.at("File1").listPath, c.file);
+        EXPECT_EQ(d.at("Drive1").listPath, c.drive);
+        if (c.pathIni) {
+            EXPECT_EQ(got.back(), "frmbläddra.setListPath(File1, " + *c.pathIni + ")");
+        }
+    }
+}
+
+TEST(Browse, ListsSetInOrderFolderDriveFile) {
+    Started s;
+    const std::string musik = under(otherDrive(), "Musik");
+    ASSERT_TRUE(spara_sökväg(s.dir.str(), musik));
+    auto m = s.log.mark();
+    frmbläddra dialog(s.env, s.main->view());
+    dialog.Load();
+    const Lines expected{
+        "windows.createView(frmbläddra, owner frmmain)",
+        "frmbläddra.setWindowIcon(AppIcon)",
+        "frmbläddra.setListPath(Dir1, " + musik + ")",
+        "frmbläddra.setListPath(File1, " + musik + ")",    // Dir1_Change
+        "frmbläddra.setListPath(Drive1, " + musik + ")",
+        "frmbläddra.setListPath(Dir1, " + otherDrive() + ")",  // Drive1_Change: the drive's folder
+        "frmbläddra.setListPath(File1, " + musik + ")",
+    };
+    EXPECT_EQ(s.log.since(m), expected);
+}
+
+TEST(About, ShowsTheVersionAndClosesWithOk) {
+    struct Case {
+        int major, minor;
+        const char* text;
+    };
+    for (const Case& c : {Case{2, 0, "Version: 2.0"}, Case{10, 12, "Version: 10.12"}}) {
+        SCOPED_TRACE(c.text);
+        Started s;
+        s.env.versionMajor = c.major;
+        s.env.versionMinor = c.minor;
+        std::string shown;
+        s.windows.modalScripts["frmom"].push_back([&](FakeView& om) {
+            shown = om.text("lblversion");
+            om.userType("Text1", "ändrad");
+            om.userClick("cmdok");
+        });
+        auto m = s.log.mark();
+        s.main->click("cmdom");
+        EXPECT_EQ(shown, c.text);
+        const Lines expected{
+            "windows.createView(frmom, owner frmmain)",
+            "frmom.setWindowIcon(AppIcon)",
+            "frmom.setPicture(Image1, AppIcon)",
+            std::string("frmom.setText(lblversion, ") + c.text + ")",
+            "frmom.showModal()",
+            "frmom.close()",
+            "frmom.destroyed",
+        };
+        EXPECT_EQ(s.log.since(m), expected);
+    }
+}
+
+// The main window's timer goes on while the About window is open.
+TEST(About, ArmedAlarmRingsWhileOpen) {
+    Started s;
+    const std::string ljud = under(root(), "ring.wav");
+    s.files[ljud] = {FileAnswer::Found, 0};
+    s.v().at("txtljud").text = ljud;
+    s.main->click("cmdaktivera");
+    s.clock.time = {10, 0};
+    s.windows.modalScripts["frmom"].push_back([&](FakeView& om) {
+        s.main->timer();
+        om.userClick("cmdok");
+    });
+    s.main->click("cmdom");
+    EXPECT_TRUE(s.log.contains("sound.play(" + ljud + ")"));
+    EXPECT_EQ(s.v().at("lblutfört").text, "1");
+}
+
+}  // namespace
+}  // namespace ringvaka::ui
