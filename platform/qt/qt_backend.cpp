@@ -1,0 +1,567 @@
+#include "platform/qt/qt_backend.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QTranslator>
+#include <QValidator>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <vector>
+
+#include "platform/qt/lists.h"
+#include "platform/qt/qt_services.h"
+
+namespace ringvaka::qt {
+namespace {
+
+using ui::ControlKind;
+
+// "Object required": a control name that the window does not have.
+constexpr int kNoSuchControl = 424;
+// "Invalid property value": a call that the control's kind does not offer.
+constexpr int kWrongKind = 380;
+
+QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+std::string u(const QString& s) { return s.toStdString(); }
+
+bool focusable(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::TextBox:
+        case ControlKind::Button:
+        case ControlKind::DriveList:
+        case ControlKind::DirList:
+        case ControlKind::FileList: return true;
+        default: return false;
+    }
+}
+
+std::string current_folder() {
+    char cwd[PATH_MAX];
+    return ::getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string("/");
+}
+
+// Limits what the user types to a number of characters, while a text that
+// the program sets (which no validator sees) stays whole however long it is.
+// A change that only removes characters is always allowed, so a long text can
+// still be shortened.
+class TypingLimit : public QValidator {
+public:
+    TypingLimit(QLineEdit* edit, int limit) : QValidator(edit), limit_(limit), accepted_(edit->text()) {
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) { accepted_ = t; });
+    }
+    State validate(QString& input, int&) const override {
+        if (input.toUcs4().size() <= limit_) return Acceptable;
+        if (input.size() >= accepted_.size()) return Invalid;
+        qsizetype prefix = 0;
+        while (prefix < input.size() && input[prefix] == accepted_[prefix]) ++prefix;
+        qsizetype suffix = 0;
+        while (suffix < input.size() - prefix &&
+               input[input.size() - 1 - suffix] == accepted_[accepted_.size() - 1 - suffix])
+            ++suffix;
+        return prefix + suffix >= input.size() ? Acceptable : Invalid;
+    }
+
+private:
+    int limit_;
+    QString accepted_;
+};
+
+}  // namespace
+
+int pixels(int twips) { return static_cast<int>(std::lround(twips / 15.0)); }
+
+QIcon picture_icon(Picture) {
+    static const QIcon icon = [] {
+        QIcon i;
+        for (int size : {16, 32, 48}) i.addFile(QStringLiteral(":/ringvaka/ringvaka-%1.png").arg(size), QSize(size, size));
+        return i;
+    }();
+    return icon;
+}
+
+QFont program_font() {
+    static const QString family = [] {
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf"));
+        if (id >= 0) {
+            const QStringList names = QFontDatabase::applicationFontFamilies(id);
+            if (!names.isEmpty()) return names.front();
+        }
+        const QStringList all = QFontDatabase::families();
+        if (all.contains(QStringLiteral("Liberation Sans"))) return QStringLiteral("Liberation Sans");
+        return QStringLiteral("DejaVu Sans");
+    }();
+    QFont font(family);
+    font.setPointSizeF(8.25);
+    font.setWeight(QFont::Normal);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+bool install_translations(QApplication& app) {
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"), folder) ||
+        translator->load(QLocale(), QStringLiteral("qt"), QStringLiteral("_"), folder)) {
+        QApplication::installTranslator(translator);
+        return true;
+    }
+    delete translator;
+    return false;
+}
+
+// ---- FormWindow ----
+
+FormWindow::FormWindow(QtFormView& view, QWidget* owner, Qt::WindowFlags flags)
+    : QWidget(owner, flags), view_(view) {}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+    // The form decides; the window itself is hidden or unloaded by the view.
+    event->ignore();
+    view_.closeRequest();
+}
+
+// ---- QtFormView ----
+
+QtFormView::QtFormView(ui::Form& form, QtFormView* owner, std::function<void()> ended)
+    : form_(form), owner_(owner), ended_(std::move(ended)) {
+    build();
+}
+
+QtFormView::~QtFormView() {
+    if (modalLoop_) modalLoop_->quit();
+    delete window_.data();  // nullptr when the owner's window took it along
+}
+
+void QtFormView::handle(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (...) {
+        // The form reports what it must itself; here nothing may unwind.
+    }
+}
+
+void QtFormView::build() {
+    const ui::FormSpec& spec = form_.spec();
+    const bool sizable = spec.border == ui::Border::Sizable;
+    Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowCloseButtonHint;
+    flags |= sizable ? (Qt::Window | Qt::WindowMinimizeButtonHint) : Qt::WindowFlags(Qt::Dialog);
+    QWidget* ownerWindow = owner_ ? owner_->window() : nullptr;
+    window_ = new FormWindow(*this, ownerWindow, flags);
+    window_->setObjectName(q(spec.name));
+    window_->setWindowTitle(q(spec.caption));
+    window_->setFont(program_font());
+    const QSize client(pixels(spec.clientWidth), pixels(spec.clientHeight));
+    if (sizable)
+        window_->resize(client);
+    else
+        window_->setFixedSize(client);
+    if (spec.appIcon) window_->setWindowIcon(picture_icon(Picture::AppIcon));
+
+    const std::string cwd = current_folder();
+    // Frames first: the other controls may sit inside one.
+    std::vector<const ui::ControlSpec*> order;
+    for (const auto& c : spec.controls)
+        if (c.kind == ControlKind::Frame) order.push_back(&c);
+    for (const auto& c : spec.controls)
+        if (c.kind != ControlKind::Frame) order.push_back(&c);
+
+    for (const ui::ControlSpec* c : order) {
+        QWidget* parent = window_;
+        if (!c->parent.empty()) {
+            const auto it = controls_.find(c->parent);
+            if (it != controls_.end()) parent = it->second.widget;
+        }
+        QWidget* w = nullptr;
+        const std::string name(c->name);
+        switch (c->kind) {
+            case ControlKind::Frame: {
+                auto* box = new QGroupBox(q(c->caption), parent);
+                w = box;
+                break;
+            }
+            case ControlKind::Label: {
+                auto* label = new QLabel(q(c->caption), parent);
+                label->setTextFormat(Qt::PlainText);
+                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                label->setWordWrap(true);
+                w = label;
+                break;
+            }
+            case ControlKind::TextBox: {
+                auto* edit = new QLineEdit(q(c->caption), parent);
+                edit->setCursorPosition(0);
+                if (c->maxLength > 0) edit->setValidator(new TypingLimit(edit, c->maxLength));
+                if (c->borderless) {
+                    edit->setFrame(false);
+                    QPalette pal = edit->palette();
+                    pal.setColor(QPalette::Base, pal.color(QPalette::Button));
+                    pal.setColor(QPalette::Window, pal.color(QPalette::Button));
+                    edit->setPalette(pal);
+                    edit->setAutoFillBackground(true);
+                }
+                w = edit;
+                break;
+            }
+            case ControlKind::Button: {
+                auto* button = new QPushButton(q(c->caption), parent);
+                button->setAutoDefault(false);
+                button->setDefault(false);
+                QObject::connect(button, &QPushButton::clicked, window_, [this, name] {
+                    handle([&] { form_.click(name); });
+                });
+                w = button;
+                break;
+            }
+            case ControlKind::Image: {
+                auto* image = new QLabel(parent);
+                w = image;
+                break;
+            }
+            case ControlKind::DriveList: {
+                auto* drives = new DriveList(parent);
+                drives->setDrives(system_drives());
+                try {
+                    drives->setPath(cwd);
+                } catch (const ui::Failure&) {
+                }
+                drives->changed = [this, name] { raiseChange(name); };
+                w = drives;
+                break;
+            }
+            case ControlKind::DirList: {
+                auto* dirs = new DirList(parent);
+                try {
+                    dirs->setPath(cwd);
+                } catch (const ui::Failure&) {
+                }
+                dirs->changed = [this, name, dirs] {
+                    rememberFolder(dirs->path());
+                    raiseChange(name);
+                };
+                w = dirs;
+                break;
+            }
+            case ControlKind::FileList: {
+                auto* files = new FileList(parent);
+                files->setPattern(std::string(c->pattern.empty() ? "*.*" : c->pattern));
+                try {
+                    files->setPath(cwd);
+                } catch (const ui::Failure&) {
+                }
+                files->clicked = [this, name] { handle([&] { form_.click(name); }); };
+                w = files;
+                break;
+            }
+        }
+        w->setObjectName(q(c->name));
+        w->setGeometry(pixels(c->left), pixels(c->top), pixels(c->width), pixels(c->height));
+        if (!c->tooltip.empty()) w->setToolTip(q(c->tooltip));
+        if (c->bold) {
+            QFont f = w->font();
+            f.setBold(true);
+            w->setFont(f);
+        }
+        w->setEnabled(c->enabled);
+        w->setHidden(!c->visible);
+        if (!focusable(c->kind)) w->setFocusPolicy(Qt::NoFocus);
+        controls_.emplace(name, Control{c, w});
+        if (c->kind == ControlKind::Image && c->appIcon) setPicture(name, Picture::AppIcon);
+    }
+
+    // The focus order: by tab index; labels, frames and images never take it.
+    std::vector<const Control*> chain;
+    for (const auto& [n, ctl] : controls_)
+        if (focusable(ctl.spec->kind)) chain.push_back(&ctl);
+    std::stable_sort(chain.begin(), chain.end(),
+                     [](const Control* a, const Control* b) { return a->spec->tabIndex < b->spec->tabIndex; });
+    for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1]->widget, chain[i]->widget);
+
+    if (spec.hasTimer) {
+        timer_ = new QTimer(window_);
+        timer_->setTimerType(Qt::PreciseTimer);  // coarse timers drift by up to a second a tick
+        QObject::connect(timer_, &QTimer::timeout, window_, [this] { handle([&] { form_.timer(); }); });
+    }
+}
+
+const QtFormView::Control& QtFormView::control(std::string_view name) const {
+    const auto it = controls_.find(name);
+    if (it == controls_.end()) throw ui::Failure(kNoSuchControl, "no control " + std::string(name));
+    return it->second;
+}
+
+QWidget* QtFormView::widget(std::string_view name) const {
+    const auto it = controls_.find(name);
+    return it == controls_.end() ? nullptr : it->second.widget;
+}
+
+void QtFormView::rememberFolder(const std::string& folder) {
+    for (const auto& [n, ctl] : controls_) {
+        auto* drives = dynamic_cast<DriveList*>(ctl.widget);
+        if (!drives) continue;
+        std::string best;
+        for (const auto& drive : drives->drives()) {
+            const bool inside = drive.path == "/" || folder == drive.path ||
+                                folder.rfind(drive.path + "/", 0) == 0;
+            if (inside && drive.path.size() > best.size()) best = drive.path;
+        }
+        if (!best.empty()) driveFolders_[best] = folder;
+    }
+}
+
+void QtFormView::raiseChange(std::string_view name) {
+    const std::string n(name);
+    const bool drive = control(n).spec->kind == ControlKind::DriveList;
+    const bool before = driveChanging_;
+    if (drive) driveChanging_ = true;
+    handle([&] { form_.change(n); });
+    driveChanging_ = before;
+}
+
+void QtFormView::setText(std::string_view name, const std::string& text) {
+    QWidget* w = control(name).widget;
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        label->setText(q(text));
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->setText(q(text));  // kept whole: only typing is limited
+        edit->setCursorPosition(0);
+    } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+        button->setText(q(text));
+    } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
+        box->setTitle(q(text));
+    } else {
+        throw ui::Failure(kWrongKind, "no text");
+    }
+}
+
+std::string QtFormView::text(std::string_view name) const {
+    QWidget* w = control(name).widget;
+    if (auto* label = qobject_cast<QLabel*>(w)) return u(label->text());
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) return u(edit->text());
+    if (auto* button = qobject_cast<QPushButton*>(w)) return u(button->text());
+    if (auto* box = qobject_cast<QGroupBox*>(w)) return u(box->title());
+    if (auto* drives = dynamic_cast<DriveList*>(w)) return drives->path();
+    if (auto* dirs = dynamic_cast<DirList*>(w)) return dirs->path();
+    if (auto* files = dynamic_cast<FileList*>(w)) return files->selectedFile();
+    throw ui::Failure(kWrongKind, "no text");
+}
+
+void QtFormView::setEnabled(std::string_view name, bool enabled) { control(name).widget->setEnabled(enabled); }
+
+bool QtFormView::isEnabled(std::string_view name) const { return control(name).widget->isEnabled(); }
+
+void QtFormView::setVisible(std::string_view name, bool visible) { control(name).widget->setHidden(!visible); }
+
+void QtFormView::setBold(std::string_view name, bool bold) {
+    QWidget* w = control(name).widget;
+    QFont f = w->font();
+    f.setBold(bold);
+    w->setFont(f);
+}
+
+void QtFormView::setColour(std::string_view name, ui::Colour colour) {
+    QWidget* w = control(name).widget;
+    QPalette pal = w->palette();
+    const QColor c = colour.kind == ui::Colour::Rgb ? QColor(colour.r, colour.g, colour.b)
+                                                     : window_->palette().color(QPalette::ButtonText);
+    pal.setColor(QPalette::WindowText, c);
+    pal.setColor(QPalette::Text, c);
+    pal.setColor(QPalette::ButtonText, c);
+    w->setPalette(pal);
+}
+
+void QtFormView::setLeft(std::string_view name, int twips) {
+    QWidget* w = control(name).widget;
+    w->move(pixels(twips), w->y());
+}
+
+void QtFormView::setPicture(std::string_view name, Picture picture) {
+    auto* image = qobject_cast<QLabel*>(control(name).widget);
+    if (!image || control(name).spec->kind != ControlKind::Image) throw ui::Failure(kWrongKind, "no picture");
+    // Not stretched: the image takes the picture's size.
+    const QSize size(48, 48);
+    image->setPixmap(picture_icon(picture).pixmap(size, window_->devicePixelRatioF()));
+    image->resize(size);
+}
+
+void QtFormView::setFocus(std::string_view name) {
+    QWidget* w = control(name).widget;
+    if (w->isEnabled() && w->focusPolicy() != Qt::NoFocus) w->setFocus(Qt::OtherFocusReason);
+}
+
+void QtFormView::setListPath(std::string_view name, const std::string& path) {
+    QWidget* w = control(name).widget;
+    const std::string n(name);
+    if (auto* drives = dynamic_cast<DriveList*>(w)) {
+        if (drives->setPath(path)) raiseChange(n);
+    } else if (auto* dirs = dynamic_cast<DirList*>(w)) {
+        std::string target = path;
+        // A drive as the drive list gives it, while the drive changes: that
+        // drive's current folder, the one last shown on it in this window.
+        if (driveChanging_) {
+            const auto it = driveFolders_.find(normal_folder(path));
+            if (it != driveFolders_.end()) target = it->second;
+        }
+        const bool changed = dirs->setPath(target);
+        rememberFolder(dirs->path());
+        if (changed) raiseChange(n);
+    } else if (auto* files = dynamic_cast<FileList*>(w)) {
+        files->setPath(path);
+    } else {
+        throw ui::Failure(kWrongKind, "not a list");
+    }
+}
+
+std::string QtFormView::listPath(std::string_view name) const {
+    QWidget* w = control(name).widget;
+    if (auto* drives = dynamic_cast<DriveList*>(w)) return drives->path();
+    if (auto* dirs = dynamic_cast<DirList*>(w)) return dirs->path();
+    if (auto* files = dynamic_cast<FileList*>(w)) return files->path();
+    throw ui::Failure(kWrongKind, "not a list");
+}
+
+void QtFormView::setPattern(std::string_view name, const std::string& pattern) {
+    auto* files = dynamic_cast<FileList*>(control(name).widget);
+    if (!files) throw ui::Failure(kWrongKind, "not a file list");
+    files->setPattern(pattern);
+}
+
+std::string QtFormView::pattern(std::string_view name) const {
+    auto* files = dynamic_cast<FileList*>(control(name).widget);
+    if (!files) throw ui::Failure(kWrongKind, "not a file list");
+    return files->pattern();
+}
+
+std::string QtFormView::selectedFile(std::string_view name) const {
+    auto* files = dynamic_cast<FileList*>(control(name).widget);
+    if (!files) throw ui::Failure(kWrongKind, "not a file list");
+    return files->selectedFile();
+}
+
+void QtFormView::setTimerInterval(int ms) {
+    if (!timer_) throw ui::Failure(kNoSuchControl, "no timer");
+    if (ms <= 0)
+        timer_->stop();
+    else
+        timer_->start(ms);
+}
+
+void QtFormView::setWindowIcon(Picture picture) { window_->setWindowIcon(picture_icon(picture)); }
+
+void QtFormView::place() {
+    if (placed_) return;
+    placed_ = true;
+    QRect area;
+    if (owner_ && owner_->window() && owner_->window()->isVisible())
+        area = owner_->window()->frameGeometry();
+    else if (QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (area.isValid()) window_->move(area.center() - QPoint(window_->width() / 2, window_->height() / 2));
+    // The first window shown takes the focus at the first control of the tab
+    // order that can have it, unless the form put it somewhere already.
+    if (!window_->focusWidget()) {
+        std::vector<const Control*> chain;
+        for (const auto& [n, ctl] : controls_)
+            if (focusable(ctl.spec->kind) && ctl.widget->isEnabled() && !ctl.widget->isHidden()) chain.push_back(&ctl);
+        const auto first = std::min_element(chain.begin(), chain.end(), [](const Control* a, const Control* b) {
+            return a->spec->tabIndex < b->spec->tabIndex;
+        });
+        if (first != chain.end()) (*first)->widget->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void QtFormView::show() {
+    place();
+    window_->show();
+}
+
+void QtFormView::showModal() {
+    place();
+    window_->setWindowModality(Qt::ApplicationModal);
+    window_->show();
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    if (window_->isVisible()) loop.exec();
+    modalLoop_ = nullptr;
+}
+
+void QtFormView::hide() { window_->hide(); }
+
+void QtFormView::minimise() { window_->showMinimized(); }
+
+bool QtFormView::isVisible() const { return window_->isVisible(); }
+
+void QtFormView::activate() {
+    if (window_->isMinimized()) window_->showNormal();
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+void QtFormView::close() {
+    window_->hide();
+    if (modalLoop_) modalLoop_->quit();
+    if (!owner_ && ended_) ended_();
+}
+
+void QtFormView::closeRequest() {
+    bool cancel = false;
+    handle([&] { form_.unload(cancel); });
+    if (!cancel) close();
+}
+
+ui::MessageAnswer QtFormView::messageBox(const std::string& text, ui::MessageKind kind) {
+    QString body = q(text);
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const bool question = kind == ui::MessageKind::Question;
+    QMessageBox box(question ? QMessageBox::Question : QMessageBox::Warning, QStringLiteral("Ringvaka"), body,
+                    question ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, window_);
+    box.setTextFormat(Qt::PlainText);
+    box.setFont(program_font());
+    if (question) box.setDefaultButton(QMessageBox::Yes);
+    const int answer = box.exec();
+    if (!question) return ui::MessageAnswer::Ok;
+    return answer == QMessageBox::Yes ? ui::MessageAnswer::Yes : ui::MessageAnswer::No;
+}
+
+// ---- QtWindowSystem ----
+
+QtWindowSystem::QtWindowSystem(QtTrayIcon* tray, std::function<void()> quit)
+    : tray_(tray), quit_(std::move(quit)) {
+    if (!quit_) quit_ = [] { QCoreApplication::exit(0); };
+}
+
+void QtWindowSystem::initCommonControls() {}
+
+std::unique_ptr<ui::FormView> QtWindowSystem::createView(ui::Form& form, ui::FormView* owner) {
+    auto* ownerView = dynamic_cast<QtFormView*>(owner);
+    std::function<void()> ended;
+    if (!ownerView) ended = [this] { endProgram(); };
+    return std::make_unique<QtFormView>(form, ownerView, std::move(ended));
+}
+
+void QtWindowSystem::endProgram() {
+    if (ended_) return;
+    ended_ = true;
+    if (tray_) tray_->remove();
+    // exit, not quit: quit would first send every window a close request.
+    quit_();
+}
+
+}  // namespace ringvaka::qt

@@ -1,0 +1,144 @@
+// The Qt Widgets backend: real windows built from the forms' control tables,
+// every event handed to the form's handlers. No alarm or form decision lives
+// here.
+#pragma once
+
+#include <QFont>
+#include <QIcon>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "ui/view.h"
+
+class QApplication;
+class QEventLoop;
+class QTimer;
+
+namespace ringvaka::qt {
+
+class DriveList;
+class DirList;
+class FileList;
+class QtTrayIcon;
+
+// The picture as an icon (16, 32 and 48 pixels).
+QIcon picture_icon(Picture picture);
+
+// MS Sans Serif 8.25 pt: the classic face where the system has it, else
+// Liberation Sans (the same widths), else DejaVu Sans.
+QFont program_font();
+
+// Loads Qt's own translations for the user's locale, so that the standard
+// buttons speak the user's language. Returns whether a catalogue was found.
+bool install_translations(QApplication& app);
+
+// Twips to pixels at 96 dpi (Qt scales pixels with the screen).
+int pixels(int twips);
+
+class QtFormView;
+
+// The window of one form: a top-level widget that turns a close request into
+// the form's unload question.
+class FormWindow : public QWidget {
+public:
+    FormWindow(QtFormView& view, QWidget* owner, Qt::WindowFlags flags);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QtFormView& view_;
+};
+
+class QtFormView : public ui::FormView {
+public:
+    // ended runs when the window unloads without an owner (the main window):
+    // the program ends.
+    QtFormView(ui::Form& form, QtFormView* owner, std::function<void()> ended);
+    ~QtFormView() override;
+
+    void setText(std::string_view control, const std::string& text) override;
+    std::string text(std::string_view control) const override;
+    void setEnabled(std::string_view control, bool enabled) override;
+    bool isEnabled(std::string_view control) const override;
+    void setVisible(std::string_view control, bool visible) override;
+    void setBold(std::string_view control, bool bold) override;
+    void setColour(std::string_view control, ui::Colour colour) override;
+    void setLeft(std::string_view control, int twips) override;
+    void setPicture(std::string_view control, Picture picture) override;
+    void setFocus(std::string_view control) override;
+
+    void setListPath(std::string_view control, const std::string& path) override;
+    std::string listPath(std::string_view control) const override;
+    void setPattern(std::string_view control, const std::string& pattern) override;
+    std::string pattern(std::string_view control) const override;
+    std::string selectedFile(std::string_view control) const override;
+
+    void setTimerInterval(int ms) override;
+
+    void setWindowIcon(Picture picture) override;
+    void show() override;
+    void showModal() override;
+    void hide() override;
+    void minimise() override;
+    bool isVisible() const override;
+    void activate() override;
+    void close() override;
+    ui::MessageAnswer messageBox(const std::string& text, ui::MessageKind kind) override;
+
+    // For the window and for tests.
+    QWidget* window() const { return window_; }
+    QWidget* widget(std::string_view control) const;  // nullptr when there is none
+    QTimer* timer() const { return timer_; }
+    ui::Form& form() { return form_; }
+    void closeRequest();  // the close box: asks the form, then unloads
+
+private:
+    struct Control {
+        const ui::ControlSpec* spec;
+        QWidget* widget;
+    };
+    const Control& control(std::string_view name) const;
+    void build();
+    void place();
+    void raiseChange(std::string_view control);
+    void rememberFolder(const std::string& folder);
+    // Calls a form handler; a failure never unwinds into the event loop.
+    void handle(const std::function<void()>& handler);
+
+    ui::Form& form_;
+    QtFormView* owner_;
+    std::function<void()> ended_;
+    QPointer<FormWindow> window_;
+    QTimer* timer_ = nullptr;
+    std::map<std::string, Control, std::less<>> controls_;
+    QEventLoop* modalLoop_ = nullptr;
+    bool placed_ = false;
+    bool driveChanging_ = false;
+    std::map<std::string, std::string> driveFolders_;  // a drive's last folder
+};
+
+class QtWindowSystem : public ui::WindowSystem {
+public:
+    // quit leaves the event loop; tests give their own.
+    explicit QtWindowSystem(QtTrayIcon* tray = nullptr, std::function<void()> quit = {});
+    void initCommonControls() override;
+    std::unique_ptr<ui::FormView> createView(ui::Form& form, ui::FormView* owner) override;
+    // Takes the tray icon away and leaves the event loop at once: no close
+    // event, nothing written.
+    void endProgram() override;
+    bool ended() const { return ended_; }
+
+private:
+    QtTrayIcon* tray_;
+    std::function<void()> quit_;
+    bool ended_ = false;
+};
+
+}  // namespace ringvaka::qt

@@ -1,0 +1,76 @@
+// The system services on Linux: sound through libcanberra, launching through
+// a detached process (the program itself, or xdg-open for any other file),
+// the tray icon through QSystemTrayIcon, and the local clock.
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+#include <string>
+
+#include "services/services.h"
+
+class QSystemTrayIcon;
+
+namespace ringvaka::qt {
+
+// Whether the path names a regular file that starts like a WAV file: "RIFF",
+// four bytes, "WAVE". Never blocks, also not on a FIFO.
+bool is_riff_wave(const std::string& path);
+
+// Plays WAV files through libcanberra, which is loaded at the first sound.
+// Missing library, no audio server, a file that is no WAV: silence.
+class CanberraSound : public SoundService {
+public:
+    CanberraSound();
+    ~CanberraSound() override;  // stops a playing sound and lets the audio go
+    CanberraSound(const CanberraSound&) = delete;
+    CanberraSound& operator=(const CanberraSound&) = delete;
+    void play(const std::string& path) override;
+
+private:
+    struct Library;
+    std::unique_ptr<Library> lib_;
+    bool tried_ = false;
+};
+
+// The absolute form of a path to hand to another program: a relative path is
+// taken from the current folder, so that it never reads as an option.
+std::string absolute_path(const std::string& path);
+
+// Starts a file: a regular file with an execute bit runs as a program, any
+// other path is opened with xdg-open. The working folder is "/", nothing is
+// passed but the path (never through a shell), and nothing is waited for.
+class DesktopLauncher : public Launcher {
+public:
+    void open(const std::string& path) override;
+    // The opener for non-programs; tests point it at a fake.
+    std::string opener = "xdg-open";
+};
+
+// The icon in the notification area.
+class QtTrayIcon : public QObject, public TrayIcon {
+public:
+    QtTrayIcon();
+    ~QtTrayIcon() override;
+    void ToolTipText(const std::string& text) override;
+    void IconPicture(Picture picture) override;
+    void ShowIcon() override;
+    bool available() const override;
+    void remove();  // takes the icon away (at the program's end)
+    QSystemTrayIcon* icon() { return icon_; }
+
+private:
+    QSystemTrayIcon* icon_;
+};
+
+// Hour and minute of the local time.
+class LocalClock : public Clock {
+public:
+    ClockTime now() override;
+};
+
+// The folder of the running executable, from /proc/self/exe.
+std::string program_directory();
+
+}  // namespace ringvaka::qt

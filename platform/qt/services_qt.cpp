@@ -1,0 +1,89 @@
+// Launching, the tray icon, the clock and the program's folder on Linux.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QIcon>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QSystemTrayIcon>
+
+#include <climits>
+#include <ctime>
+
+#include "platform/qt/qt_backend.h"
+#include "platform/qt/qt_services.h"
+
+namespace ringvaka::qt {
+
+std::string absolute_path(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    char cwd[PATH_MAX];
+    if (!::getcwd(cwd, sizeof cwd)) return "./" + path;
+    const std::string folder = cwd;
+    return (folder == "/" ? "" : folder) + "/" + path;
+}
+
+void DesktopLauncher::open(const std::string& path) {
+    if (path.empty()) return;
+    const std::string full = absolute_path(path);
+    struct stat st {};
+    const bool program = ::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(full.c_str(), X_OK) == 0;
+    const QString file = QString::fromUtf8(full.data(), static_cast<qsizetype>(full.size()));
+    // startDetached forks twice: the started program is nobody's child here,
+    // so nothing is waited on and no zombie stays behind.
+    if (program)
+        QProcess::startDetached(file, {}, QStringLiteral("/"));
+    else
+        QProcess::startDetached(QString::fromStdString(opener), {file}, QStringLiteral("/"));
+}
+
+QtTrayIcon::QtTrayIcon() : icon_(new QSystemTrayIcon) {
+    QObject::connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
+        int button = 1;
+        switch (why) {
+            case QSystemTrayIcon::Context: button = 2; break;
+            case QSystemTrayIcon::MiddleClick: button = 4; break;
+            case QSystemTrayIcon::Trigger:
+            case QSystemTrayIcon::DoubleClick: button = 1; break;
+            default: return;
+        }
+        if (!MouseDown) return;
+        try {
+            MouseDown(button);
+        } catch (...) {
+            // a handler's failure must not unwind through the event loop
+        }
+    });
+}
+
+QtTrayIcon::~QtTrayIcon() { delete icon_; }
+
+void QtTrayIcon::ToolTipText(const std::string& text) { icon_->setToolTip(QString::fromStdString(text)); }
+
+void QtTrayIcon::IconPicture(Picture picture) { icon_->setIcon(picture_icon(picture)); }
+
+void QtTrayIcon::ShowIcon() { icon_->show(); }
+
+bool QtTrayIcon::available() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+void QtTrayIcon::remove() { icon_->hide(); }
+
+ClockTime LocalClock::now() {
+    const std::time_t t = std::time(nullptr);
+    std::tm local {};
+    ::localtime_r(&t, &local);
+    return ClockTime{local.tm_hour, local.tm_min};
+}
+
+std::string program_directory() {
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return ".";
+    std::string exe(buffer, static_cast<std::size_t>(n));
+    const auto slash = exe.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : exe.substr(0, slash);
+}
+
+}  // namespace ringvaka::qt
