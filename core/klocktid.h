@@ -76,4 +76,10 @@ bool samma_klockslag(const ClockTime& a, const ClockTime& b);
 // Number of characters (code points) of a UTF-8 text.
 std::size_t antal_tecken(std::string_view text);
 
+// The first two and the last two characters of a text, as views into it (the
+// whole text when it has fewer). A byte that starts no well-formed UTF-8
+// character counts as one character.
+std::string_view första_två_tecken(std::string_view text);
+std::string_view sista_två_tecken(std::string_view text);
+
 }  // namespace ringvaka
