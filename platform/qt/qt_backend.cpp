@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -82,6 +84,29 @@ private:
     QString accepted_;
 };
 
+// The classic face has no bold cut, and Qt does not embolden an application
+// font. Bold text in it is drawn the way the classic system did: twice, one
+// pixel apart.
+class ClassicBoldStyle : public QProxyStyle {
+public:
+    explicit ClassicBoldStyle(QString family) : family_(std::move(family)) {}
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal, bool enabled,
+                      const QString& text, QPalette::ColorRole role) const override {
+        QProxyStyle::drawItemText(painter, rect, flags, pal, enabled, text, role);
+        const QFont& f = painter->font();
+        if (f.bold() && f.family() == family_)
+            QProxyStyle::drawItemText(painter, rect.translated(1, 0), flags, pal, enabled, text, role);
+    }
+
+private:
+    QString family_;
+};
+
+QString& classic_family() {
+    static QString family;
+    return family;
+}
+
 }  // namespace
 
 int pixels(int twips) { return static_cast<int>(std::lround(twips / 15.0)); }
@@ -100,7 +125,10 @@ QFont program_font() {
         const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf"));
         if (id >= 0) {
             const QStringList names = QFontDatabase::applicationFontFamilies(id);
-            if (!names.isEmpty()) return names.front();
+            if (!names.isEmpty()) {
+                classic_family() = names.front();
+                return names.front();
+            }
         }
         const QStringList all = QFontDatabase::families();
         if (all.contains(QStringLiteral("Liberation Sans"))) return QStringLiteral("Liberation Sans");
@@ -545,6 +573,9 @@ ui::MessageAnswer QtFormView::messageBox(const std::string& text, ui::MessageKin
 QtWindowSystem::QtWindowSystem(QtTrayIcon* tray, std::function<void()> quit)
     : tray_(tray), quit_(std::move(quit)) {
     if (!quit_) quit_ = [] { QCoreApplication::exit(0); };
+    program_font();
+    if (!classic_family().isEmpty() && !dynamic_cast<ClassicBoldStyle*>(QApplication::style()))
+        QApplication::setStyle(new ClassicBoldStyle(classic_family()));
 }
 
 void QtWindowSystem::initCommonControls() {}
