@@ -207,7 +207,7 @@ private:
 
 class FakeWindows : public WindowSystem {
 public:
-    explicit FakeWindows(Log& log) : log(log) {
+    explicit FakeWindows(Log& l) : log(l) {
         folders = {root(), under(root(), "start"), under(root(), "Ljud"), otherDrive(),
                    under(otherDrive(), "Musik")};
         drives = {root(), otherDrive()};
@@ -354,21 +354,21 @@ inline MessageAnswer FakeView::messageBox(const std::string& text, MessageKind k
 
 class FakeSound : public SoundService {
 public:
-    explicit FakeSound(Log& log) : log(log) {}
+    explicit FakeSound(Log& l) : log(l) {}
     void play(const std::string& path) override { log.call("sound.play", "sound.play(" + path + ")"); }
     Log& log;
 };
 
 class FakeLauncher : public Launcher {
 public:
-    explicit FakeLauncher(Log& log) : log(log) {}
+    explicit FakeLauncher(Log& l) : log(l) {}
     void open(const std::string& path) override { log.call("launcher.open", "launcher.open(" + path + ")"); }
     Log& log;
 };
 
 class FakeTray : public TrayIcon {
 public:
-    explicit FakeTray(Log& log) : log(log) {}
+    explicit FakeTray(Log& l) : log(l) {}
     void ToolTipText(const std::string& t) override {
         log.call("tray.ToolTipText", "tray.ToolTipText(" + t + ")");
         tooltip = t;
