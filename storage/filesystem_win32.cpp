@@ -91,7 +91,10 @@ bool write_all(HANDLE h, const std::string& bytes) {
 }  // namespace
 
 FileAnswer list_pattern(const std::string& pattern) {
-    const std::wstring wpattern = wide_path(pattern);
+    std::wstring wpattern = wide_path(pattern);
+    // A path that ends in a separator stands for the files in that folder;
+    // FindFirstFileW itself refuses a trailing separator.
+    if (!wpattern.empty() && (wpattern.back() == L'\\' || wpattern.back() == L'/')) wpattern += L'*';
     WIN32_FIND_DATAW data;
     HANDLE find = FindFirstFileW(wpattern.c_str(), &data);
     // A missing file or folder, and a listing with nothing in it, mean the
@@ -187,7 +190,22 @@ bool replace_bytes(const std::string& path, const std::string& bytes) {
 
 std::string to_ansi(const std::string& utf8) {
     // Bytes that are not UTF-8 become U+FFFD here, and '?' in the code page.
-    return narrow(widen(utf8.data(), utf8.size(), CP_UTF8), CP_ACP);
+    std::wstring w = widen(utf8.data(), utf8.size(), CP_UTF8);
+    // A character beyond the 16-bit range is two UTF-16 units but one
+    // character, so one '?'; no code page holds such characters.
+    std::size_t to = 0;
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        if (IS_HIGH_SURROGATE(w[i]) && i + 1 < w.size() && IS_LOW_SURROGATE(w[i + 1])) {
+            w[to++] = L'?';
+            ++i;
+        } else if (IS_HIGH_SURROGATE(w[i]) || IS_LOW_SURROGATE(w[i])) {
+            w[to++] = L'?';
+        } else {
+            w[to++] = w[i];
+        }
+    }
+    w.resize(to);
+    return narrow(w, CP_ACP);
 }
 
 std::string from_ansi(const std::string& bytes) {

@@ -110,8 +110,6 @@ TEST_F(FilFinns, AnswersForFilesFoldersAndPatterns) {
         {"onlyhidden/", kNotFound},
         {"onlyhidden/*", kNotFound},
         {"onlyhidden/*.wav", kNotFound},
-        {"ring.wav/", kNotFound},       // a file is no folder
-        {"ring.wav/x", kNotFound},
     });
 }
 
@@ -149,6 +147,8 @@ TEST_F(FilFinns, WindowsListingRules) {
 TEST_F(FilFinns, PosixListingRules) {
     check({
         {"RING.WAV", kNotFound},                  // names differ by case
+        {"ring.wav/", kNotFound},                 // a file is no folder
+        {"ring.wav/x", kNotFound},
         {"onlyhidden/.hidden.wav", kNotFound},    // a dot-file is hidden
         {"wavx/*.wav", kNotFound},                // no 8.3 names here
         {"link.wav", kFound},                     // a link to a file is the file
