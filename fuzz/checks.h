@@ -25,11 +25,11 @@ struct Target {
     void (*run)(const std::uint8_t*, std::size_t);
 };
 inline constexpr Target kTargets[] = {
-    {"talvarde", run_talvarde},
-    {"heltal", run_heltal},
-    {"las_klocktid", run_las_klocktid},
-    {"nasta_klocktid", run_nasta_klocktid},
-    {"alarm", run_alarm},
+    {"fuzz_talvarde", run_talvarde},
+    {"fuzz_heltal", run_heltal},
+    {"fuzz_las_klocktid", run_las_klocktid},
+    {"fuzz_nasta_klocktid", run_nasta_klocktid},
+    {"fuzz_alarm", run_alarm},
 };
 
 }  // namespace ringvaka::fuzz

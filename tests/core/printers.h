@@ -3,11 +3,31 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "core/alarm.h"
 #include "core/klocktid.h"
 
 namespace ringvaka {
+
+// A text quoted for a test name or message: control characters escaped,
+// long texts cut short.
+inline std::string visa(std::string_view text, std::size_t max = 40) {
+    std::string out = "'";
+    for (std::size_t i = 0; i < text.size() && i < max; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\t') out += "\\t";
+        else if (c == '\n') out += "\\n";
+        else if (c < 0x20 || c == 0x7F) {
+            static const char hex[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else out += static_cast<char>(c);
+    }
+    if (text.size() > max) out += "...(" + std::to_string(text.size()) + " bytes)";
+    return out + "'";
+}
 
 inline void PrintTo(const ClockTime& t, std::ostream* os) {
     *os << "ClockTime{" << t.timme << ", " << t.minut << "}";

@@ -11,6 +11,9 @@
 #include "fuzz/checks.h"
 
 namespace ringvaka::fuzz {
+
+void PrintTo(const Target& t, std::ostream* os) { *os << t.name; }
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -21,6 +21,8 @@ struct TalCase {
     std::string text;
     double value;
 };
+void PrintTo(const TalCase& c, std::ostream* os) { *os << visa(c.text); }
+
 
 class Talvärde : public ::testing::TestWithParam<TalCase> {};
 
@@ -103,6 +105,8 @@ struct HeltalCase {
     std::string text;
     std::optional<std::int32_t> value;  // nothing: must fail
 };
+void PrintTo(const HeltalCase& c, std::ostream* os) { *os << visa(c.text); }
+
 
 class Heltal : public ::testing::TestWithParam<HeltalCase> {};
 
@@ -138,6 +142,8 @@ struct TaltextCase {
     double value;
     std::string text;
 };
+void PrintTo(const TaltextCase& c, std::ostream* os) { *os << c.value; }
+
 
 class Taltext : public ::testing::TestWithParam<TaltextCase> {};
 
@@ -169,6 +175,8 @@ struct NormCase {
     std::string typed;
     std::string normal;
 };
+void PrintTo(const NormCase& c, std::ostream* os) { *os << visa(c.typed); }
+
 
 class NormaliseraTid : public ::testing::TestWithParam<NormCase> {};
 
@@ -210,6 +218,8 @@ struct LäsCase {
     std::string text;
     std::optional<ClockTime> time;
 };
+void PrintTo(const LäsCase& c, std::ostream* os) { *os << visa(c.text); }
+
 
 class LäsKlocktid : public ::testing::TestWithParam<LäsCase> {};
 
@@ -257,6 +267,10 @@ struct NästaCase {
     std::string intervall;
     Result<ClockTimeText> result;
 };
+void PrintTo(const NästaCase& c, std::ostream* os) {
+    *os << visa(c.t) << " + " << visa(c.intervall, 16);
+}
+
 
 class NästaKlocktid : public ::testing::TestWithParam<NästaCase> {};
 
