@@ -25,3 +25,23 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 get_filename_component(RINGVAKA_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR
     bash "${RINGVAKA_SOURCE_ROOT}/scripts/wine-env.sh" run "${CMAKE_BINARY_DIR}/wine")
+
+# GCC 12 reports impossible overlaps in libstdc++'s own string copies when
+# optimising (-Wrestrict on inlined std::string assignments, fixed in GCC 13);
+# with -Werror that would stop correct code from building.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
+
+# The Wine prefix is made here, once, at the first configure (10-20 s): test
+# programs are already run at build time to list their tests, and that has a
+# timeout of a few seconds.
+get_property(_ringvaka_in_try_compile GLOBAL PROPERTY IN_TRY_COMPILE)
+if(NOT _ringvaka_in_try_compile AND NOT EXISTS "${CMAKE_BINARY_DIR}/wine/prefix.ready")
+  find_program(RINGVAKA_WINE_PROGRAM wine)
+  if(RINGVAKA_WINE_PROGRAM)
+    message(STATUS "Making the Wine prefix for the tests in ${CMAKE_BINARY_DIR}/wine")
+    execute_process(COMMAND bash "${RINGVAKA_SOURCE_ROOT}/scripts/wine-env.sh" prefix "${CMAKE_BINARY_DIR}/wine"
+                    OUTPUT_QUIET ERROR_QUIET)
+  else()
+    message(STATUS "No wine: the Windows tests cannot run here")
+  endif()
+endif()

@@ -5,6 +5,7 @@
 #            wine some.exe ...
 #            ringvaka_wine_cleanup DIR   # stops what the setup started
 # Executed:  bash scripts/wine-env.sh setup|cleanup DIR
+#            bash scripts/wine-env.sh prefix DIR   # only make the prefix
 #            bash scripts/wine-env.sh run DIR PROGRAM [ARGS...]
 #
 # DIR (e.g. build-win/wine) holds everything: the Wine prefix, HOME and
@@ -181,9 +182,10 @@ ringvaka_wine_run() {
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     cmd=${1:-}
     case "$cmd" in
+        prefix) ringvaka_wine_env "$2" && ringvaka_wine_prefix ;;
         setup) ringvaka_wine_setup "$2" ;;
         cleanup) ringvaka_wine_cleanup "$2" ;;
         run) shift; ringvaka_wine_run "$@" ;;
-        *) echo "usage: $0 setup|cleanup DIR | run DIR PROGRAM [ARGS...]" >&2; exit 2 ;;
+        *) echo "usage: $0 prefix|setup|cleanup DIR | run DIR PROGRAM [ARGS...]" >&2; exit 2 ;;
     esac
 fi

@@ -1,0 +1,4 @@
+// Resource identifiers shared by ringvaka.rc and the code.
+#pragma once
+
+#define IDI_RINGVAKA 1

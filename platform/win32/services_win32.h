@@ -1,0 +1,47 @@
+// The system services on Windows: the sound, the shell launch and the clock,
+// and what the program knows about itself (its folder, its version, its icon).
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "services/services.h"
+
+namespace ringvaka::win32 {
+
+// sndPlaySoundA, asynchronous and never the default sound.
+class Sound : public SoundService {
+public:
+    void play(const std::string& path) override;
+};
+
+// ShellExecuteA with the main window as owner.
+class ShellLauncher : public Launcher {
+public:
+    explicit ShellLauncher(std::function<HWND()> owner) : owner_(std::move(owner)) {}
+    void open(const std::string& path) override;
+
+private:
+    std::function<HWND()> owner_;
+};
+
+// The local time of day.
+class SystemClock : public Clock {
+public:
+    ClockTime now() override;
+};
+
+// The folder of the running executable, as UTF-8, without a trailing '\'.
+std::string program_directory();
+
+// The file version of the running executable from its version resource;
+// false when it has none.
+bool program_version(int& major, int& minor);
+
+// The application icon at the given size in pixels; the system's default
+// application icon when the executable carries none. Shared: never destroy it.
+HICON app_icon(int size);
+
+}  // namespace ringvaka::win32

@@ -1,0 +1,117 @@
+#include "platform/win32/tray.h"
+
+#include <cwchar>
+
+#include "platform/win32/services_win32.h"
+#include "platform/win32/text.h"
+#include "ui/view.h"
+
+namespace ringvaka::win32 {
+namespace {
+
+constexpr UINT kIconId = 1;
+constexpr wchar_t kClassName[] = L"RingvakaTrayIcon";
+
+void register_class() {
+    static bool done = false;
+    if (done) return;
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = kClassName;
+    RegisterClassW(&wc);
+    done = true;
+}
+
+}  // namespace
+
+NotifyIcon::NotifyIcon(ShellCall shell) : shell_(shell) {
+    register_class();
+    // A hidden top-level window rather than a message-only one: only
+    // top-level windows receive the shell's "TaskbarCreated" broadcast.
+    hwnd_ = CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, L"Ringvaka tray", WS_POPUP, 0, 0, 0, 0, nullptr,
+                            nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (hwnd_) {
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NotifyIcon::proc));
+    }
+    taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
+}
+
+NotifyIcon::~NotifyIcon() {
+    remove();
+    if (hwnd_) DestroyWindow(hwnd_);
+}
+
+NOTIFYICONDATAW NotifyIcon::data(UINT flags) const {
+    NOTIFYICONDATAW d{};
+    d.cbSize = sizeof d;
+    d.hWnd = hwnd_;
+    d.uID = kIconId;
+    d.uFlags = flags;
+    d.uCallbackMessage = kCallbackMessage;
+    d.hIcon = icon_;
+    wcsncpy(d.szTip, tip_.c_str(), sizeof d.szTip / sizeof d.szTip[0] - 1);
+    return d;
+}
+
+void NotifyIcon::modify(UINT flags) {
+    if (!added_) return;
+    NOTIFYICONDATAW d = data(flags);
+    if (!shell_(NIM_MODIFY, &d)) throw ui::Failure(static_cast<int>(GetLastError()), "tray icon");
+}
+
+void NotifyIcon::ToolTipText(const std::string& text) {
+    tip_ = widen(text);
+    modify(NIF_TIP);
+}
+
+void NotifyIcon::IconPicture(Picture) {
+    icon_ = app_icon(GetSystemMetrics(SM_CXSMICON));
+    modify(NIF_ICON);
+}
+
+void NotifyIcon::ShowIcon() {
+    shown_ = true;
+    if (added_) return;
+    NOTIFYICONDATAW d = data(NIF_MESSAGE | NIF_ICON | NIF_TIP);
+    added_ = shell_(NIM_ADD, &d) != FALSE;
+    if (!added_) throw ui::Failure(static_cast<int>(GetLastError()), "tray icon");
+}
+
+bool NotifyIcon::available() const { return added_ || FindWindowW(L"Shell_TrayWnd", nullptr) != nullptr; }
+
+void NotifyIcon::remove() {
+    shown_ = false;
+    if (!added_) return;
+    NOTIFYICONDATAW d = data(0);
+    shell_(NIM_DELETE, &d);
+    added_ = false;
+}
+
+LRESULT CALLBACK NotifyIcon::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* self = reinterpret_cast<NotifyIcon*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self && msg == kCallbackMessage && wp == kIconId) {
+        int button = 0;
+        switch (LOWORD(lp)) {
+            case WM_LBUTTONDOWN: button = 1; break;
+            case WM_RBUTTONDOWN: button = 2; break;
+            case WM_MBUTTONDOWN: button = 4; break;
+            default: break;
+        }
+        if (button && self->MouseDown) self->MouseDown(button);
+        return 0;
+    }
+    if (self && msg == self->taskbarCreated_ && self->taskbarCreated_ != 0) {
+        // A new shell knows nothing of our icon: add it again.
+        if (self->shown_) {
+            self->added_ = false;
+            NOTIFYICONDATAW d = self->data(NIF_MESSAGE | NIF_ICON | NIF_TIP);
+            self->added_ = self->shell_(NIM_ADD, &d) != FALSE;
+        }
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+}  // namespace ringvaka::win32
