@@ -67,7 +67,14 @@ public:
     TypingLimit(QLineEdit* edit, int limit) : QValidator(edit), limit_(limit), accepted_(edit->text()) {
         connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) { accepted_ = t; });
     }
+    // The program's own texts pass whole.
+    void setProgramText(QLineEdit* edit, const QString& text) {
+        programText_ = true;
+        edit->setText(text);
+        programText_ = false;
+    }
     State validate(QString& input, int&) const override {
+        if (programText_ || input == accepted_) return Acceptable;
         if (input.toUcs4().size() <= limit_) return Acceptable;
         if (input.size() >= accepted_.size()) return Invalid;
         qsizetype prefix = 0;
@@ -82,6 +89,7 @@ public:
 private:
     int limit_;
     QString accepted_;
+    bool programText_ = false;
 };
 
 // The classic face has no bold cut, and Qt does not embolden an application
@@ -141,9 +149,24 @@ QFont program_font() {
     return font;
 }
 
+namespace {
+// Qt 6 names the standard buttons in the context QPlatformTheme; an older
+// catalogue (qt_sv.qm is one) has the same words under QDialogButtonBox.
+class ButtonWordsTranslator : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    QString translate(const char* context, const char* source, const char* disambiguation, int n) const override {
+        QString t = QTranslator::translate(context, source, disambiguation, n);
+        if (t.isEmpty() && context && qstrcmp(context, "QPlatformTheme") == 0)
+            t = QTranslator::translate("QDialogButtonBox", source, disambiguation, n);
+        return t;
+    }
+};
+}  // namespace
+
 bool install_translations(QApplication& app) {
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    auto* translator = new QTranslator(&app);
+    auto* translator = new ButtonWordsTranslator(&app);
     if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"), folder) ||
         translator->load(QLocale(), QStringLiteral("qt"), QStringLiteral("_"), folder)) {
         QApplication::installTranslator(translator);
@@ -367,7 +390,11 @@ void QtFormView::setText(std::string_view name, const std::string& text) {
     if (auto* label = qobject_cast<QLabel*>(w)) {
         label->setText(q(text));
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        edit->setText(q(text));  // kept whole: only typing is limited
+        // Kept whole: only typing is limited.
+        if (auto* limit = dynamic_cast<TypingLimit*>(const_cast<QValidator*>(edit->validator())))
+            limit->setProgramText(edit, q(text));
+        else
+            edit->setText(q(text));
         edit->setCursorPosition(0);
     } else if (auto* button = qobject_cast<QPushButton*>(w)) {
         button->setText(q(text));
@@ -517,12 +544,14 @@ void QtFormView::place() {
 void QtFormView::show() {
     place();
     window_->show();
+    window_->activateWindow();
 }
 
 void QtFormView::showModal() {
     place();
     window_->setWindowModality(Qt::ApplicationModal);
     window_->show();
+    window_->activateWindow();
     QEventLoop loop;
     modalLoop_ = &loop;
     if (window_->isVisible()) loop.exec();

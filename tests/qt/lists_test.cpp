@@ -1,0 +1,212 @@
+// The browse dialog's lists: which drives a mount table gives, name patterns,
+// and the folder and file lists through the view as the dialog uses them.
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+
+#include "platform/qt/lists.h"
+#include "platform/qt/qt_backend.h"
+#include "support.h"
+#include "ui/forms.h"
+
+namespace ringvaka {
+namespace {
+
+using qt::Drive;
+using test::TempDir;
+
+TEST(QtDrives, MountTableGivesTheVolumesAPersonRecognises) {
+    const std::string mounts =
+        "proc /proc proc rw 0 0\n"
+        "sysfs /sys sysfs rw 0 0\n"
+        "/dev/vda / ext4 rw 0 0\n"
+        "devtmpfs /dev devtmpfs rw 0 0\n"
+        "tmpfs /run/user/1000 tmpfs rw 0 0\n"
+        "tmpfs /tmp tmpfs rw 0 0\n"
+        "cgroup2 /sys/fs/cgroup cgroup2 rw 0 0\n"
+        "overlay /var/lib/docker/overlay2/abc/merged overlay rw 0 0\n"
+        "/dev/vda /etc/hosts ext4 rw 0 0\n"
+        "/dev/sdb1 /media/anna/USB\\040STICK vfat rw 0 0\n"
+        "/dev/sdc1 /run/media/anna/DISK ext4 rw 0 0\n"
+        "/dev/vdb /home ext4 rw 0 0\n"
+        "/dev/vdc /srv/data/ xfs rw 0 0\n"
+        "/dev/vda / ext4 rw 0 0\n"
+        "garbage\n";
+    const auto drives = qt::drives_from_mounts(mounts, "/home/anna/", [](const std::string& p) {
+        return p != "/etc/hosts";  // a bind-mounted file
+    });
+    EXPECT_EQ(drives, (std::vector<Drive>{{"/ (Rot)", "/"},
+                                          {"Hem (/home/anna)", "/home/anna"},
+                                          {"USB STICK", "/media/anna/USB STICK"},
+                                          {"DISK", "/run/media/anna/DISK"},
+                                          {"home", "/home"},
+                                          {"data", "/srv/data"}}));
+    // No home folder (or the root as home): the root alone.
+    EXPECT_EQ(qt::drives_from_mounts("", "", [](const std::string&) { return true; }),
+              (std::vector<Drive>{{"/ (Rot)", "/"}}));
+    EXPECT_EQ(qt::drives_from_mounts("", "/", [](const std::string&) { return true; }),
+              (std::vector<Drive>{{"/ (Rot)", "/"}}));
+}
+
+TEST(QtFileList, PatternsKnowStarAndQuestionMarkCaseSensitively) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    };
+    const Case cases[] = {
+        {"*.wav", "ring.wav", true},    {"*.wav", "ring.WAV", false},  {"*.wav", "ring.wavx", false},
+        {"*.wav", ".wav", true},        {"*.*", "README", true},       {"*.*", "a.b", true},
+        {"r?ng.wav", "ring.wav", true}, {"r?ng.wav", "rång.wav", true}, {"r?ng.wav", "rng.wav", false},
+        {"*", "", true},                {"a*b*c", "axxbyyc", true},    {"a*b*c", "axxbyy", false},
+        {"[ab].wav", "a.wav", false},   {"[ab].wav", "[ab].wav", true}, {"*.wav", "x.wav.wav", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(qt::name_matches(c.pattern, c.name), c.match) << c.pattern << " / " << c.name;
+}
+
+TEST(QtFileList, FoldersAreMadeAbsoluteAndPlain) {
+    const std::string cwd = std::filesystem::current_path().string();
+    struct Case {
+        std::string in, out;
+    };
+    const Case cases[] = {{"", ""},          {"/", "/"},          {"//", "/"},          {"/a/b/", "/a/b"},
+                          {"/a/./b/../c", "/a/c"}, {"/..", "/"}, {"x", cwd + "/x"}};
+    for (const auto& c : cases) EXPECT_EQ(qt::normal_folder(c.in), c.out) << c.in;
+}
+
+// Records the events the lists raise and, like the browse dialog, moves the
+// folder list along with the drive list and the file list with the folder.
+class ListsForm : public ui::Form {
+public:
+    const ui::FormSpec& spec() const override { return ui::frmbläddra_spec(); }
+    void change(std::string_view c) override {
+        events.push_back("change " + std::string(c));
+        if (c == "Drive1") view->setListPath("Dir1", view->listPath("Drive1"));
+        if (c == "Dir1") view->setListPath("File1", view->listPath("Dir1"));
+    }
+    void click(std::string_view c) override { events.push_back("click " + std::string(c)); }
+    ui::FormView* view = nullptr;
+    std::vector<std::string> events;
+};
+
+struct ListsRig {
+    TempDir home, data;
+    std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ListsForm form;
+    qt::QtWindowSystem windows{nullptr, [] {}};
+    std::unique_ptr<ui::FormView> view;
+
+    ListsRig() {
+        ::setenv("HOME", home.path().c_str(), 1);  // a second drive besides the root
+        data.write("one.wav", test::tiny_wav());
+        data.write("Two.wav", test::tiny_wav());
+        data.write("notes.txt", "x");
+        data.write(".hidden.wav", test::tiny_wav());
+        data.write("sub/three.wav", test::tiny_wav());
+        data.write(".secret/four.wav", test::tiny_wav());
+        home.write("music/five.wav", test::tiny_wav());
+        view = windows.createView(form, nullptr);
+        form.view = view.get();
+        view->show();
+    }
+    ~ListsRig() { ::setenv("HOME", oldHome.c_str(), 1); }
+    QListWidget* list(const char* name) {
+        return qobject_cast<QListWidget*>(dynamic_cast<qt::QtFormView&>(*view).widget(name));
+    }
+    std::vector<std::string> items(const char* name) {
+        std::vector<std::string> out;
+        for (int i = 0; i < list(name)->count(); ++i) out.push_back(list(name)->item(i)->text().trimmed().toStdString());
+        return out;
+    }
+};
+
+TEST(QtFolderList, ShowsTheAncestorsAndSubfoldersAndRaisesChange) {
+    ListsRig rig;
+    rig.view->setListPath("Dir1", rig.data.path() + "/");
+    EXPECT_EQ(rig.view->listPath("Dir1"), rig.data.path());
+    EXPECT_EQ(rig.form.events, (std::vector<std::string>{"change Dir1"}));
+    auto items = rig.items("Dir1");
+    ASSERT_GE(items.size(), 3u);
+    EXPECT_EQ(items.front(), "/");
+    EXPECT_EQ(items[items.size() - 2], std::filesystem::path(rig.data.path()).filename().string());
+    EXPECT_EQ(items.back(), "sub");  // hidden folders and files are not folders to offer
+    EXPECT_EQ(rig.view->listPath("File1"), rig.data.path());
+    EXPECT_EQ(rig.items("File1"), (std::vector<std::string>{"one.wav", "Two.wav"}));
+
+    // The same folder again is no change.
+    rig.form.events.clear();
+    rig.view->setListPath("Dir1", rig.data.path());
+    EXPECT_TRUE(rig.form.events.empty());
+
+    // A double-click opens a folder.
+    QListWidget* dirs = rig.list("Dir1");
+    // As a real double-click comes: press and release, then the double-click.
+    const QPoint sub = dirs->visualItemRect(dirs->item(dirs->count() - 1)).center();
+    QTest::mouseClick(dirs->viewport(), Qt::LeftButton, {}, sub);
+    QTest::mouseDClick(dirs->viewport(), Qt::LeftButton, {}, sub);
+    EXPECT_EQ(rig.view->listPath("Dir1"), rig.data.file("sub"));
+    EXPECT_EQ(rig.view->listPath("File1"), rig.data.file("sub"));
+    EXPECT_EQ(rig.items("File1"), (std::vector<std::string>{"three.wav"}));
+    EXPECT_EQ(rig.form.events, (std::vector<std::string>{"change Dir1"}));
+}
+
+TEST(QtFolderList, AFolderItCannotShowIsRefusedAndNothingChanges) {
+    ListsRig rig;
+    rig.view->setListPath("Dir1", rig.data.path());
+    rig.form.events.clear();
+    for (const std::string& bad : {rig.data.file("gone"), rig.data.file("notes.txt"), std::string()}) {
+        SCOPED_TRACE(bad);
+        for (const char* list : {"Dir1", "File1"}) {
+            EXPECT_THROW(rig.view->setListPath(list, bad), ui::Failure);
+            EXPECT_EQ(rig.view->listPath(list), rig.data.path());
+        }
+    }
+    EXPECT_THROW(rig.view->setListPath("Drive1", ""), ui::Failure);
+    EXPECT_THROW(rig.view->setListPath("Drive1", "relative/folder"), ui::Failure);
+    EXPECT_TRUE(rig.form.events.empty());
+    EXPECT_EQ(rig.items("File1"), (std::vector<std::string>{"one.wav", "Two.wav"}));
+}
+
+TEST(QtFileList, PatternSelectionAndClick) {
+    ListsRig rig;
+    rig.view->setListPath("File1", rig.data.path());
+    EXPECT_EQ(rig.view->pattern("File1"), "*.wav");
+    rig.view->setPattern("File1", "*.*");
+    EXPECT_EQ(rig.items("File1"), (std::vector<std::string>{"notes.txt", "one.wav", "Two.wav"}));
+    rig.view->setPattern("File1", "?wo.*");
+    EXPECT_EQ(rig.items("File1"), (std::vector<std::string>{"Two.wav"}));
+    EXPECT_EQ(rig.view->selectedFile("File1"), "");
+
+    QListWidget* files = rig.list("File1");
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(0)).center());
+    EXPECT_EQ(rig.view->selectedFile("File1"), "Two.wav");
+    EXPECT_EQ(rig.form.events, (std::vector<std::string>{"click File1"}));
+}
+
+TEST(QtDriveList, TakesTheDriveHoldingAPathAndReturnsToItsFolder) {
+    ListsRig rig;
+    const std::string homeFolder = qt::normal_folder(rig.home.path());
+    rig.view->setListPath("Dir1", rig.data.path());
+    rig.view->setListPath("Drive1", rig.data.path());  // the root drive
+    EXPECT_EQ(rig.view->listPath("Drive1"), "/");
+
+    rig.form.events.clear();
+    rig.view->setListPath("Drive1", rig.home.file("music"));
+    EXPECT_EQ(rig.view->listPath("Drive1"), homeFolder);
+    EXPECT_EQ(rig.form.events.front(), "change Drive1");
+    EXPECT_EQ(rig.view->listPath("Dir1"), homeFolder);  // a drive first seen shows its top
+    rig.view->setListPath("Dir1", rig.home.file("music"));
+
+    // Back on the root drive, the folder list returns to the folder it showed there.
+    rig.view->setListPath("Drive1", "/");
+    EXPECT_EQ(rig.view->listPath("Drive1"), "/");
+    EXPECT_EQ(rig.view->listPath("Dir1"), rig.data.path());
+    EXPECT_EQ(rig.view->listPath("File1"), rig.data.path());
+    // A direct setting of the folder list is taken as it is.
+    rig.view->setListPath("Dir1", "/");
+    EXPECT_EQ(rig.view->listPath("Dir1"), "/");
+}
+
+}  // namespace
+}  // namespace ringvaka
