@@ -227,6 +227,36 @@ TEST(QtMainWindow, CloseBoxHidesAVisibleWindowAndEndsTheProgramWhenHidden) {
     EXPECT_FALSE(std::filesystem::exists(rig.dir.file("setup.ini")));
 }
 
+// Counts the timer events that reach a widget and the objects inside it.
+class TimerEventCounter : public QObject {
+public:
+    explicit TimerEventCounter(QWidget* w) {
+        w->installEventFilter(this);
+        for (QObject* child : w->findChildren<QObject*>()) child->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Timer) ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+TEST(QtMainWindow, AHiddenWindowBlinksNoCaret) {
+    MainRig rig;
+    QWidget* tid = rig.w("txttid");
+    tid->setFocus();
+    ASSERT_EQ(focus_name(), "txttid");
+    TimerEventCounter visible(tid);
+    QTest::qWait(1300);
+    ASSERT_GT(visible.count, 0);  // the caret blinks while the window is shown
+    rig.click("cmdstäng");
+    ASSERT_FALSE(rig.win()->isVisible());
+    QTest::qWait(100);
+    TimerEventCounter hidden(tid);
+    QTest::qWait(1300);
+    EXPECT_EQ(hidden.count, 0);
+}
+
 TEST(QtMainWindow, ProgramTextsStayWholeWhileTypingIsLimited) {
     MainRig rig;
     auto* tid = qobject_cast<QLineEdit*>(rig.w("txttid"));
