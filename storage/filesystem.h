@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/alarm.h"
 
@@ -28,5 +29,6 @@ bool replace_bytes(const std::string& path, const std::string& bytes);
 std::string to_ansi(const std::string& utf8);
 // The ANSI code page to UTF-8.
 std::string from_ansi(const std::string& bytes);
+std::string from_ansi(std::string_view bytes);
 
 }  // namespace ringvaka::fs

@@ -14,7 +14,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace ringvaka::fs {
 namespace {
@@ -119,12 +122,18 @@ bool has_write_bits(const struct stat& st) { return (st.st_mode & 0222) != 0; }
 
 // ---------------------------------------------------------------- code page
 
-// Windows-1252 to UTF-8 for each byte, filled once from iconv. The five bytes
-// that Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D), which
-// glibc's iconv rejects, read as U+0081 ... like Windows reads them. Reading a
-// file is then one table look-up per byte, whatever the bytes are.
+// Windows-1252 to UTF-8 for each byte, filled once from iconv, and the way
+// back. The five bytes that Windows-1252 leaves undefined (0x81, 0x8D, 0x8F,
+// 0x90, 0x9D), which glibc's iconv rejects, read as U+0081 ... like Windows
+// reads them, and are written back as the same byte. iconv is asked once per
+// byte value, not once per character of a text: a call for each character it
+// rejects made a long file of such bytes take many seconds.
 struct DecodeTable {
-    std::array<std::string, 256> utf8;
+    struct Entry {
+        unsigned char length;
+        char bytes[3];
+    };
+    std::array<Entry, 256> utf8;
     DecodeTable() {
         iconv_t cd = iconv_open("UTF-8", "WINDOWS-1252");
         for (int b = 0; b < 256; ++b) {
@@ -138,7 +147,7 @@ struct DecodeTable {
                 if (iconv(cd, &inp, &inleft, &outp, &outleft) != static_cast<std::size_t>(-1))
                     out.assign(buf, static_cast<std::size_t>(outp - buf));
             }
-            if (out.empty()) {
+            if (out.empty() || out.size() > 3) {
                 // Undefined in the code page (or no converter at all): the
                 // byte stands for the code point of the same number.
                 if (b < 0x80) {
@@ -147,10 +156,36 @@ struct DecodeTable {
                     out = {static_cast<char>(0xC0 | (b >> 6)), static_cast<char>(0x80 | (b & 0x3F))};
                 }
             }
-            utf8[static_cast<std::size_t>(b)] = out;
+            Entry& e = utf8[static_cast<std::size_t>(b)];
+            e.length = static_cast<unsigned char>(out.size());
+            for (std::size_t k = 0; k < out.size(); ++k) e.bytes[k] = out[k];
         }
         if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+        // The way back: each code point the code page holds, with its byte.
+        for (int b = 0; b < 256; ++b) {
+            const Entry& e = utf8[static_cast<std::size_t>(b)];
+            char32_t cp;
+            if (utf8_sequence(std::string_view(e.bytes, e.length), 0, cp) != e.length) continue;
+            if (cp < 0x100) {
+                low[cp] = static_cast<char>(b);
+                low_set[cp] = true;
+            } else {
+                high.push_back({cp, static_cast<char>(b)});
+            }
+        }
     }
+
+    // The byte for a code point, or '?' when the code page lacks it.
+    char encode(char32_t cp) const {
+        if (cp < 0x100) return low_set[cp] ? low[cp] : '?';
+        for (const auto& [c, b] : high)
+            if (c == cp) return b;
+        return '?';
+    }
+
+    std::array<char, 256> low{};
+    std::array<bool, 256> low_set{};
+    std::vector<std::pair<char32_t, char>> high;  // some 30 entries
 };
 
 const DecodeTable& decode_table() {
@@ -158,9 +193,6 @@ const DecodeTable& decode_table() {
     return table;
 }
 
-bool undefined_in_1252(char32_t cp) {
-    return cp == 0x81 || cp == 0x8D || cp == 0x8F || cp == 0x90 || cp == 0x9D;
-}
 
 }  // namespace
 
@@ -205,22 +237,26 @@ FileAnswer list_pattern(const std::string& pattern) {
 std::optional<std::string> read_bytes(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
+    // Read straight into a buffer of the file's size, growing it only when
+    // the file grows while we read.
     std::string bytes;
     struct stat st;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[1 << 16];
+        bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t have = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (have == bytes.size()) bytes.resize(bytes.size() + (1 << 16));
+        const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
         if (n < 0) {
             if (errno == EINTR) continue;
             ::close(fd);
             return std::nullopt;
         }
         if (n == 0) break;
-        bytes.append(buf, static_cast<std::size_t>(n));
+        have += static_cast<std::size_t>(n);
     }
     ::close(fd);
+    bytes.resize(have);
     return bytes;
 }
 
@@ -289,57 +325,51 @@ bool replace_bytes(const std::string& path, const std::string& bytes) {
 }
 
 std::string to_ansi(const std::string& utf8) {
+    const DecodeTable& table = decode_table();
     std::string out;
     out.reserve(utf8.size());
-    iconv_t cd = iconv_open("WINDOWS-1252", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        // No converter: only ASCII survives.
-        for (std::size_t i = 0; i < utf8.size();) {
-            char32_t cp;
-            const std::size_t n = utf8_sequence(utf8, i, cp);
-            out += (n == 1) ? static_cast<char>(cp) : '?';
-            i += n == 0 ? 1 : n;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
         }
-        return out;
-    }
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t inleft = utf8.size();
-    char buf[1 << 14];
-    while (inleft > 0) {
-        char* outp = buf;
-        std::size_t outleft = sizeof buf;
-        const std::size_t r = iconv(cd, &in, &inleft, &outp, &outleft);
-        out.append(buf, static_cast<std::size_t>(outp - buf));
-        if (r != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
-        // A character the code page lacks, or bytes that are not UTF-8: one
-        // '?' for the character, or for each stray byte. The five code points
-        // that Windows-1252 leaves undefined go back to their own byte, as
-        // they were read.
-        const std::size_t at = utf8.size() - inleft;
+        // A character the code page lacks is one '?'; so is each byte that is
+        // not part of a UTF-8 character.
         char32_t cp;
-        const std::size_t n = utf8_sequence(utf8, at, cp);
-        out += (n != 0 && undefined_in_1252(cp)) ? static_cast<char>(cp) : '?';
-        const std::size_t skip = n == 0 ? 1 : n;
-        in += skip;
-        inleft -= skip;
+        const std::size_t n = utf8_sequence(utf8, i, cp);
+        out += n == 0 ? '?' : table.encode(cp);
+        i += n == 0 ? 1 : n;
     }
-    iconv_close(cd);
     return out;
 }
 
-std::string from_ansi(const std::string& bytes) {
+std::string from_ansi(std::string_view bytes) {
     const DecodeTable& table = decode_table();
-    std::string out;
-    out.reserve(bytes.size());
+    // Two passes, the size first; runs of ASCII are copied as they stand.
+    std::size_t size = bytes.size();
     for (const char c : bytes) {
-        const unsigned char b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            out += c;
-        } else {
-            out += table.utf8[b];
+        if (static_cast<unsigned char>(c) >= 0x80) size += table.utf8[static_cast<unsigned char>(c)].length - 1u;
+    }
+    std::string out(size, '\0');
+    char* to = out.data();
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        std::size_t run = i;
+        while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80) ++run;
+        if (run > i) {
+            std::memcpy(to, bytes.data() + i, run - i);
+            to += run - i;
+            i = run;
+            continue;
         }
+        const auto& e = table.utf8[static_cast<unsigned char>(bytes[i++])];
+        for (unsigned k = 0; k < e.length; ++k) *to++ = e.bytes[k];
     }
     return out;
 }
+
+std::string from_ansi(const std::string& bytes) { return from_ansi(std::string_view(bytes)); }
 
 }  // namespace ringvaka::fs

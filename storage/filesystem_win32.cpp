@@ -208,8 +208,10 @@ std::string to_ansi(const std::string& utf8) {
     return narrow(w, CP_ACP);
 }
 
-std::string from_ansi(const std::string& bytes) {
+std::string from_ansi(std::string_view bytes) {
     return narrow(widen(bytes.data(), bytes.size(), CP_ACP), CP_UTF8);
 }
+
+std::string from_ansi(const std::string& bytes) { return from_ansi(std::string_view(bytes)); }
 
 }  // namespace ringvaka::fs

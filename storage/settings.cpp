@@ -3,6 +3,7 @@
 #include "storage/settings.h"
 
 #include <string_view>
+#include <utility>
 
 #include "storage/filesystem.h"
 
@@ -74,9 +75,14 @@ void läs_inställningar(const std::string& programmapp, StoredFields& fält) {
         const std::string bytes = fs::read_bytes(setup).value_or(std::string());
         LineReader reader(bytes);
         std::string buffer;
-        for (std::string* field : {&fält.ljud, &fält.tid, &fält.upprepa, &fält.intervall}) {
-            if (const auto line = reader.next()) buffer = fs::from_ansi(std::string(*line));
-            *field = buffer;
+        std::string* const fields[] = {&fält.ljud, &fält.tid, &fält.upprepa, &fält.intervall};
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (const auto line = reader.next()) buffer = fs::from_ansi(*line);
+            if (i < 3) {
+                *fields[i] = buffer;
+            } else {
+                *fields[i] = std::move(buffer);
+            }
         }
     }
     // The default sound: built from the folder and the name, not from what
@@ -97,7 +103,7 @@ std::optional<std::string> läs_sökväg(const std::string& programmapp) {
     std::string mapp;
     if (const auto bytes = fs::read_bytes(path)) {
         LineReader reader(*bytes);
-        if (const auto line = reader.next()) mapp = fs::from_ansi(std::string(*line));
+        if (const auto line = reader.next()) mapp = fs::from_ansi(*line);
     }
     return mapp;
 }
