@@ -74,6 +74,20 @@ done
 [ "$docked" -gt 0 ] || fail "the tray holds no icon of the program"
 echo "tray icon docked in trayer"
 
+mapped() { xwininfo -id "$window" | grep -q 'Map State: IsViewable'; }
+# "Stäng" (2160, 4800, 1335 x 375 twips: its middle at 188, 332 pixels) hides
+# the window; a press on the tray icon, with the right button, brings it back.
+sleep 0.3
+xdotool mousemove --window "$window" 188 332 click 1
+for _ in $(seq 60); do mapped || break; sleep 0.05; done
+mapped && fail "Stäng did not hide the window"
+kill -0 "$app" 2>/dev/null || fail "Stäng ended the program"
+read -r tray_x tray_y < <(xwininfo -tree -id "$panel" | awk '/\("ringvaka" "Ringvaka"\)/ {split($NF, a, "+"); print a[2] + 11, a[3] + 11; exit}')
+xdotool mousemove "$tray_x" "$tray_y" click 3
+for _ in $(seq 60); do mapped && break; sleep 0.05; done
+mapped || fail "a press on the tray icon did not show the window"
+echo "Stäng hid the window, the tray icon brought it back"
+
 [ -e "$folder/setup.ini" ] && fail "setup.ini was written before Avsluta"
 # "Avsluta": 120, 4800, 1335 x 375 twips; its middle is at 52, 332 pixels.
 sleep 0.3
