@@ -1,5 +1,6 @@
 #include "fuzz/checks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -33,6 +34,7 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
+#if defined(__GLIBC__)
 // The number part of a text as talvärde is to read it: blanks dropped, then
 // sign, digits, full stop, digits. Written the slow, obvious way.
 std::string number_prefix(std::string_view text) {
@@ -49,6 +51,7 @@ std::string number_prefix(std::string_view text) {
     }
     return compact.substr(0, i);
 }
+#endif
 
 void check_number_text(double v) {
     CHECK(std::isfinite(v));
