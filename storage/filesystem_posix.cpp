@@ -1,6 +1,7 @@
 // The file-system seam on POSIX systems: folder listing with opendir/readdir,
 // whole-file reads, replacement through a flushed temporary file and rename,
-// and Windows-1252 conversion through iconv.
+// and Windows-1252 conversion with tables taken from iconv (POSIX systems
+// have no ANSI code page; a Swedish Windows system uses Windows-1252).
 #include "storage/filesystem.h"
 
 #include <dirent.h>
@@ -12,7 +13,6 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -192,7 +192,6 @@ const DecodeTable& decode_table() {
     static const DecodeTable table;
     return table;
 }
-
 
 }  // namespace
 
