@@ -164,7 +164,7 @@ struct DecodeTable {
         // The way back: each code point the code page holds, with its byte.
         for (int b = 0; b < 256; ++b) {
             const Entry& e = utf8[static_cast<std::size_t>(b)];
-            char32_t cp;
+            char32_t cp = 0;
             if (utf8_sequence(std::string_view(e.bytes, e.length), 0, cp) != e.length) continue;
             if (cp < 0x100) {
                 low[cp] = static_cast<char>(b);
