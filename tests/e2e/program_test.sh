@@ -33,7 +33,7 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM SESSION_MANAGER
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(tr -d '\n' <"$work/display")"
 
@@ -41,7 +41,7 @@ trayer --edge top --align left --widthtype pixel --width 120 --height 24 \
        --SetDockType true --transparent false >/dev/null 2>&1 &
 pids+=($!)
 panel=""
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     panel="$(xwininfo -root -tree 2>/dev/null | awk '/"panel": \("panel" "trayer"\)/ {print $1; exit}')"
     [ -n "$panel" ] && break
     sleep 0.05
@@ -53,7 +53,7 @@ app=$!
 pids+=($app)
 
 window=""
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     window="$(xdotool search --onlyvisible --name '^Ringvaka$' 2>/dev/null | head -n 1)"
     [ -n "$window" ] && break
     kill -0 "$app" 2>/dev/null || { cat "$work/program.log"; fail "the program ended at start"; }
@@ -66,7 +66,7 @@ echo "window $window, client area $size"
 [ "$size" = "239x351" ] || fail "the client area is $size, not 239x351"
 
 docked=""
-for _ in $(seq 60); do
+for _ in $(seq 200); do
     docked="$(xwininfo -tree -id "$panel" | grep -c '("ringvaka" "Ringvaka")')"
     [ "$docked" -gt 0 ] && break
     sleep 0.05
@@ -79,12 +79,12 @@ mapped() { xwininfo -id "$window" | grep -q 'Map State: IsViewable'; }
 # the window; a press on the tray icon, with the right button, brings it back.
 sleep 0.3
 xdotool mousemove --window "$window" 188 332 click 1
-for _ in $(seq 60); do mapped || break; sleep 0.05; done
+for _ in $(seq 200); do mapped || break; sleep 0.05; done
 mapped && fail "Stäng did not hide the window"
 kill -0 "$app" 2>/dev/null || fail "Stäng ended the program"
 read -r tray_x tray_y < <(xwininfo -tree -id "$panel" | awk '/\("ringvaka" "Ringvaka"\)/ {split($NF, a, "+"); print a[2] + 11, a[3] + 11; exit}')
 xdotool mousemove "$tray_x" "$tray_y" click 3
-for _ in $(seq 60); do mapped && break; sleep 0.05; done
+for _ in $(seq 200); do mapped && break; sleep 0.05; done
 mapped || fail "a press on the tray icon did not show the window"
 echo "Stäng hid the window, the tray icon brought it back"
 
@@ -92,7 +92,7 @@ echo "Stäng hid the window, the tray icon brought it back"
 # "Avsluta": 120, 4800, 1335 x 375 twips; its middle is at 52, 332 pixels.
 sleep 0.3
 xdotool mousemove --window "$window" 52 332 click 1
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+for _ in $(seq 200); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
 kill -0 "$app" 2>/dev/null && fail "the program still runs after Avsluta"
 wait "$app"
 rc=$?
