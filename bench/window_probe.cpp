@@ -1,0 +1,442 @@
+// Measures the desktop program from the outside, on a running X server:
+//   start-to-window  exec to the MapNotify of the top-level window "Ringvaka",
+//                    once per run, each run from a fresh copy of the program folder;
+//   memory           VmRSS and Pss of the last run, some seconds after its window appeared;
+//   wakeups          context switches of all the program's threads and the CPU time it
+//                    used over a span, in three states: idle with the window shown,
+//                    idle and hidden, armed and hidden.
+// The states are reached with xdotool clicks on "Stäng" and "Aktivera" at the
+// positions the main window's control table gives, and a press on the tray icon.
+//
+//   window_probe --program PATH --wav PATH [--runs N] [--settle S] [--span S]
+//                [--tray X,Y] [--threads]
+// Prints "key value" lines on stdout; --threads adds each thread's share of the
+// wakeups on stderr.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "storage/settings.h"
+#include "ui/forms.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+[[noreturn]] void die(const std::string& why) {
+    std::fprintf(stderr, "window_probe: %s\n", why.c_str());
+    std::exit(1);
+}
+
+struct Options {
+    std::string program;
+    std::string wav;
+    int runs = 7;
+    double settle = 3.0;  // seconds from the window to the memory reading
+    double span = 60.0;   // seconds per wakeup state
+    int trayX = 12, trayY = 12;
+    bool threads = false;
+};
+
+Options parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) die("missing value after " + a);
+            return argv[++i];
+        };
+        if (a == "--program") o.program = value();
+        else if (a == "--wav") o.wav = value();
+        else if (a == "--runs") o.runs = std::stoi(value());
+        else if (a == "--settle") o.settle = std::stod(value());
+        else if (a == "--span") o.span = std::stod(value());
+        else if (a == "--tray") {
+            const std::string v = value();
+            if (std::sscanf(v.c_str(), "%d,%d", &o.trayX, &o.trayY) != 2) die("--tray wants X,Y");
+        } else if (a == "--threads") o.threads = true;
+        else die("unknown option " + a);
+    }
+    if (o.program.empty()) die("--program is required");
+    if (o.runs < 1) die("--runs must be at least 1");
+    return o;
+}
+
+// ---- X ----
+
+std::string window_title(Display* d, Window w) {
+    static const Atom net_wm_name = XInternAtom(d, "_NET_WM_NAME", False);
+    static const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    Atom type;
+    int format;
+    unsigned long n, after;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(d, w, net_wm_name, 0, 1024, False, utf8, &type, &format, &n, &after, &data) ==
+            Success &&
+        data) {
+        title.assign(reinterpret_cast<char*>(data), n);
+        XFree(data);
+        if (!title.empty()) return title;
+    }
+    char* name = nullptr;
+    if (XFetchName(d, w, &name) && name) {
+        title = name;
+        XFree(name);
+    }
+    return title;
+}
+
+// Errors for windows that vanish between an event and a query are expected.
+int ignore_x_errors(Display*, XErrorEvent*) { return 0; }
+
+// Waits for the next MapNotify (mapped = true) or UnmapNotify of a top-level
+// window titled "Ringvaka", up to the deadline.
+std::optional<Window> wait_for(Display* d, bool mapped, Clock::time_point deadline, Clock::time_point* when) {
+    const int fd = ConnectionNumber(d);
+    for (;;) {
+        while (XPending(d)) {
+            XEvent ev;
+            XNextEvent(d, &ev);
+            const auto now = Clock::now();
+            Window w = 0;
+            if (mapped && ev.type == MapNotify) w = ev.xmap.window;
+            if (!mapped && ev.type == UnmapNotify) w = ev.xunmap.window;
+            if (w && window_title(d, w) == "Ringvaka") {
+                if (when) *when = now;
+                return w;
+            }
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return std::nullopt;
+        pollfd p{fd, POLLIN, 0};
+        ::poll(&p, 1, static_cast<int>(left));
+    }
+}
+
+// The centre of a control of the main window, on the screen.
+std::pair<int, int> control_centre(Display* d, Window w, std::string_view name) {
+    const auto& spec = ringvaka::ui::frmmain_spec();
+    const auto* c = spec.find(name);
+    if (!c) die("no control " + std::string(name));
+    int x = c->left / 15 + c->width / 15 / 2;
+    int y = c->top / 15 + c->height / 15 / 2;
+    if (!c->parent.empty()) {
+        const auto* frame = spec.find(c->parent);
+        x += frame->left / 15;
+        y += frame->top / 15;
+    }
+    int rx = 0, ry = 0;
+    Window child;
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &rx, &ry, &child);
+    return {rx + x, ry + y};
+}
+
+// How many pixels of the control's rectangle are the armed status's green.
+int green_pixels(Display* d, Window w, std::string_view name) {
+    const auto& spec = ringvaka::ui::frmmain_spec();
+    const auto* c = spec.find(name);
+    auto [cx, cy] = control_centre(d, w, name);
+    const int width = c->width / 15, height = c->height / 15;
+    XImage* img = XGetImage(d, DefaultRootWindow(d), cx - width / 2, cy - height / 2, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!img) return 0;
+    int n = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((XGetPixel(img, x, y) & 0xffffff) == 0x008000) ++n;
+    XDestroyImage(img);
+    return n;
+}
+
+void run_and_wait(const std::vector<std::string>& argv) {
+    const pid_t pid = ::fork();
+    if (pid < 0) die("fork failed");
+    if (pid == 0) {
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+        }
+        ::execvp(args[0], args.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) die("failed: " + argv[0] + " " + argv[1]);
+}
+
+void click(int x, int y) {
+    run_and_wait({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+    // Park the pointer where no window of ours is, so no hover effect stays.
+    run_and_wait({"xdotool", "mousemove", "1000", "700"});
+}
+
+// ---- /proc ----
+
+struct ThreadCount {
+    std::string name;
+    long long switches = 0;
+    long long cpu_ns = 0;  // time on a CPU, from schedstat
+};
+
+// Voluntary + nonvoluntary context switches per thread id.
+std::map<int, ThreadCount> switches(pid_t pid) {
+    std::map<int, ThreadCount> out;
+    const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+    DIR* tasks = ::opendir(dir.c_str());
+    if (!tasks) return out;
+    while (dirent* e = ::readdir(tasks)) {
+        if (e->d_name[0] == '.') continue;
+        std::ifstream status(dir + "/" + e->d_name + "/status");
+        ThreadCount t;
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("Name:", 0) == 0) t.name = line.substr(line.find_first_not_of(" \t", 5));
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                t.switches += std::stoll(line.substr(line.find(':') + 1));
+        }
+        std::ifstream schedstat(dir + "/" + e->d_name + "/schedstat");
+        schedstat >> t.cpu_ns;
+        out[std::atoi(e->d_name)] = t;
+    }
+    ::closedir(tasks);
+    return out;
+}
+
+// utime + stime of the whole process, in clock ticks.
+long long cpu_ticks(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string all((std::istreambuf_iterator<char>(stat)), {});
+    const auto close = all.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream rest(all.substr(close + 2));
+    std::string field;
+    long long utime = 0, stime = 0;
+    for (int i = 3; rest >> field; ++i) {
+        if (i == 14) utime = std::stoll(field);
+        if (i == 15) {
+            stime = std::stoll(field);
+            break;
+        }
+    }
+    return utime + stime;
+}
+
+long long kb_field(const std::string& file, const std::string& key) {
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0) return std::stoll(line.substr(key.size()));
+    return -1;
+}
+
+// Other processes that map Qt's core library: Pss shares its pages with them.
+int qt_sharers(pid_t self) {
+    int n = 0;
+    DIR* proc = ::opendir("/proc");
+    if (!proc) return -1;
+    while (dirent* e = ::readdir(proc)) {
+        const int pid = std::atoi(e->d_name);
+        if (pid <= 0 || pid == self) continue;
+        std::ifstream maps(std::string("/proc/") + e->d_name + "/maps");
+        std::string line;
+        while (std::getline(maps, line))
+            if (line.find("libQt6Core.so") != std::string::npos) {
+                ++n;
+                break;
+            }
+    }
+    ::closedir(proc);
+    return n;
+}
+
+// ---- the program ----
+
+struct Program {
+    fs::path folder;
+    pid_t pid = -1;
+};
+
+// A fresh program folder: the executable, alarm.wav, and a setup.ini whose
+// alarm time lies twelve hours away, so no measurement ever hears a ring.
+fs::path make_folder(const Options& o) {
+    char tmpl[] = "/tmp/ringvaka-bench-XXXXXX";
+    if (!::mkdtemp(tmpl)) die("mkdtemp failed");
+    const fs::path folder = tmpl;
+    fs::copy_file(o.program, folder / "ringvaka");
+    fs::permissions(folder / "ringvaka", fs::perms::owner_all);
+    ringvaka::StoredFields fields;
+    if (!o.wav.empty()) {
+        fs::copy_file(o.wav, folder / "alarm.wav");
+        fields.ljud = (folder / "alarm.wav").string();
+    }
+    const std::time_t t = std::time(nullptr) + 12 * 3600;
+    std::tm local{};
+    ::localtime_r(&t, &local);
+    char tid[8];
+    std::snprintf(tid, sizeof tid, "%02d:%02d", local.tm_hour, local.tm_min);
+    fields.tid = tid;
+    if (!ringvaka::spara_inställningar(folder.string(), fields)) die("could not write setup.ini");
+    return folder;
+}
+
+pid_t start(const fs::path& exe) {
+    const pid_t pid = ::fork();
+    if (pid < 0) die("fork failed");
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_RDWR);
+        if (null >= 0) {
+            ::dup2(null, 0);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+        }
+        ::execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    return pid;
+}
+
+void stop(Program& p) {
+    if (p.pid > 0) {
+        ::kill(p.pid, SIGKILL);
+        ::waitpid(p.pid, nullptr, 0);
+        p.pid = -1;
+    }
+    std::error_code ec;
+    fs::remove_all(p.folder, ec);
+}
+
+void sleep_s(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
+
+// Context switches per minute and CPU milliseconds over the span.
+void measure_state(const Options& o, pid_t pid, const char* key) {
+    const auto before = switches(pid);
+    const long long cpu0 = cpu_ticks(pid);
+    const auto t0 = Clock::now();
+    sleep_s(o.span);
+    const auto after = switches(pid);
+    const long long cpu1 = cpu_ticks(pid);
+    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    long long total = 0, cpu_ns = 0;
+    std::vector<std::pair<long long, std::string>> per_thread;
+    for (const auto& [tid, t] : after) {
+        const auto b = before.find(tid);
+        const bool old = b != before.end();
+        const long long d = t.switches - (old ? b->second.switches : 0);
+        total += d;
+        cpu_ns += t.cpu_ns - (old ? b->second.cpu_ns : 0);
+        per_thread.emplace_back(d, t.name + " (" + std::to_string(tid) + (old ? ")" : ", new)"));
+    }
+    // Threads that ended during the span are missing from the sums.
+    for (const auto& [tid, t] : before)
+        if (!after.count(tid)) per_thread.emplace_back(0, t.name + " (" + std::to_string(tid) + ", ended)");
+    const double tick_ms = 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    std::printf("%s.wakeups_per_min %.1f\n", key, static_cast<double>(total) * 60.0 / seconds);
+    std::printf("%s.cpu_ms %.0f\n", key, static_cast<double>(cpu1 - cpu0) * tick_ms);
+    std::printf("%s.oncpu_ms %.2f\n", key, static_cast<double>(cpu_ns) / 1e6);
+    std::printf("%s.span_s %.1f\n", key, seconds);
+    std::fflush(stdout);
+    if (o.threads) {
+        std::sort(per_thread.rbegin(), per_thread.rend());
+        for (const auto& [n, name] : per_thread)
+            std::fprintf(stderr, "  %s: %lld switches, %s\n", key, n, name.c_str());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options o = parse(argc, argv);
+    ::signal(SIGPIPE, SIG_IGN);
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) die("cannot open the display");
+    XSetErrorHandler(ignore_x_errors);
+    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+    XSync(d, False);
+
+    Program p;
+    for (int run = 1; run <= o.runs; ++run) {
+        p.folder = make_folder(o);
+        XSync(d, True);  // forget the events of earlier runs
+        const auto t0 = Clock::now();
+        p.pid = start(p.folder / "ringvaka");
+        Clock::time_point mapped;
+        const auto w = wait_for(d, true, t0 + std::chrono::seconds(20), &mapped);
+        if (!w) {
+            stop(p);
+            die("no window titled Ringvaka appeared");
+        }
+        std::printf("start_ms %.1f\n", std::chrono::duration<double, std::milli>(mapped - t0).count());
+        std::fflush(stdout);
+        if (run < o.runs) {
+            stop(p);
+            continue;
+        }
+
+        // The last run stays for memory and wakeups.
+        sleep_s(o.settle);
+        const std::string proc = "/proc/" + std::to_string(p.pid);
+        std::printf("rss_kb %lld\n", kb_field(proc + "/status", "VmRSS:"));
+        std::printf("pss_kb %lld\n", kb_field(proc + "/smaps_rollup", "Pss:"));
+        std::printf("uss_kb %lld\n", kb_field(proc + "/smaps_rollup", "Private_Clean:") +
+                                         kb_field(proc + "/smaps_rollup", "Private_Dirty:"));
+        std::printf("qt_sharers %d\n", qt_sharers(p.pid));
+        std::fflush(stdout);
+        if (o.span <= 0) break;
+
+        measure_state(o, p.pid, "shown");
+
+        auto [sx, sy] = control_centre(d, *w, "cmdstäng");
+        click(sx, sy);
+        if (!wait_for(d, false, Clock::now() + std::chrono::seconds(5), nullptr)) die("Stäng did not hide the window");
+        sleep_s(1);
+        measure_state(o, p.pid, "hidden");
+
+        // Back through the tray icon, arm, hide again.
+        click(o.trayX, o.trayY);
+        const auto again = wait_for(d, true, Clock::now() + std::chrono::seconds(5), nullptr);
+        if (!again) die("the tray icon did not show the window");
+        sleep_s(0.5);
+        auto [ax, ay] = control_centre(d, *again, "cmdaktivera");
+        click(ax, ay);
+        sleep_s(0.5);
+        // The armed display writes its status in green.
+        std::printf("armed_shown %d\n", green_pixels(d, *again, "lblaktiv") > 0 ? 1 : 0);
+        std::tie(sx, sy) = control_centre(d, *again, "cmdstäng");
+        click(sx, sy);
+        if (!wait_for(d, false, Clock::now() + std::chrono::seconds(5), nullptr)) die("Stäng did not hide the window");
+        sleep_s(1);
+        measure_state(o, p.pid, "armed");
+    }
+    stop(p);
+    XCloseDisplay(d);
+    return 0;
+}
