@@ -84,12 +84,24 @@ EOF
     ) 9>"$dir/prefix.lock"
 }
 
-# Starts a wineserver for the prefix unless one runs; a second one exits at
-# once when the first holds the prefix's lock.
+# Starts a wineserver for the prefix unless one runs (a second one exits with
+# 2 at once). A fresh one also gets Wine's background programs and the desktop
+# started here, with their output on /dev/null: started later by a program,
+# they would hold that program's output pipes open for as long as they live.
+# One caller at a time, so that no program starts while they are coming up.
 ringvaka_wine_server() {
     local linger=${1:-}
-    wineserver "-p$linger" </dev/null >/dev/null 2>&1 &
-    wait $! 2>/dev/null
+    (
+        flock 9
+        wineserver "-p$linger" </dev/null >/dev/null 2>&1 || exit 0
+        wine cmd /c exit 0 </dev/null >/dev/null 2>&1
+        if [ -n "${DISPLAY:-}" ]; then
+            setsid wine explorer /desktop=Default,1024x768 </dev/null >/dev/null 2>&1 &
+            echo $! >"$RINGVAKA_WINE_DIR/explorer.pid"
+        else
+            setsid wine explorer /desktop </dev/null >/dev/null 2>&1 &
+        fi
+    ) 9>"$RINGVAKA_WINE_DIR/server.lock"
 }
 
 ringvaka_wine_setup() {
@@ -120,10 +132,14 @@ ringvaka_wine_setup() {
     fi
     export DISPLAY=:$display
 
+    # A server left from programs run without a setup has a desktop with no
+    # display: it goes first. Everything on this private prefix is ours.
+    wineserver -k </dev/null >/dev/null 2>&1
+    wineserver -w </dev/null >/dev/null 2>&1
+    rm -f "$dir/explorer.pid"
     ringvaka_wine_server ""
-    wine cmd /c exit 0 </dev/null >/dev/null 2>&1
-    setsid wine explorer /desktop=Default,1024x768 </dev/null >/dev/null 2>&1 &
-    local explorer_pid=$!
+    local explorer_pid
+    explorer_pid=$(cat "$dir/explorer.pid" 2>/dev/null)
     cat >"$dir/state" <<EOF
 RINGVAKA_DISPLAY=:$display
 RINGVAKA_XVFB_PID=$xvfb_pid

@@ -28,7 +28,7 @@ bool match_from(const wchar_t* n, const wchar_t* p) {
         if (*p == L'*') {
             star = p++;
             resume = n;
-        } else if (*p == L'?' || (*p && std::towlower(*p) == std::towlower(*n))) {
+        } else if (*p == L'?' || (*p && *p == *n)) {
             ++p;
             ++n;
         } else if (star) {
@@ -42,9 +42,16 @@ bool match_from(const wchar_t* n, const wchar_t* p) {
     return *p == 0;
 }
 
+std::wstring upper(std::wstring s) {
+    // The system's case folding, which knows more letters than the C library's.
+    if (!s.empty()) CharUpperBuffW(s.data(), static_cast<DWORD>(s.size()));
+    return s;
+}
+
 }  // namespace
 
-bool name_matches(const std::wstring& name, const std::wstring& pattern) {
+bool name_matches(const std::wstring& given_name, const std::wstring& given_pattern) {
+    const std::wstring name = upper(given_name), pattern = upper(given_pattern);
     if (match_from(name.c_str(), pattern.c_str())) return true;
     if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, L".*") == 0 &&
         name.find(L'.') == std::wstring::npos)
@@ -106,6 +113,10 @@ bool drive_ready(const std::wstring& drive, DWORD& error) {
     return true;
 }
 
+bool names_drive_only(const std::wstring& text) {
+    return text.size() >= 2 && std::iswalpha(text[0]) && text[1] == L':' && (text.size() == 2 || text[2] == L' ');
+}
+
 std::wstring current_folder() {
     const DWORD n = GetCurrentDirectoryW(0, nullptr);
     std::wstring p(n, L'\0');
@@ -122,8 +133,7 @@ std::wstring resolve_folder(const std::wstring& text, DWORD& error) {
     }
     std::wstring ask = text;
     // A drive as the drive list shows it: that drive's current folder.
-    if (text.size() >= 2 && std::iswalpha(text[0]) && text[1] == L':' && (text.size() == 2 || text[2] == L' '))
-        ask = text.substr(0, 2);
+    if (names_drive_only(text)) ask = text.substr(0, 2);
     const DWORD n = GetFullPathNameW(ask.c_str(), 0, nullptr, nullptr);
     if (n == 0) {
         error = GetLastError();

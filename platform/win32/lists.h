@@ -39,6 +39,10 @@ std::wstring drive_of(const std::wstring& path);
 // Whether the drive exists and has a readable medium; error says why not.
 bool drive_ready(const std::wstring& drive, DWORD& error);
 
+// Whether a text names a drive alone, as the drive list shows it ("c:",
+// "c: [System]").
+bool names_drive_only(const std::wstring& text);
+
 // The process's current folder.
 std::wstring current_folder();
 // The folder a text names: a folder path (relative ones against the current

@@ -105,9 +105,9 @@ LRESULT CALLBACK NotifyIcon::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (self && msg == self->taskbarCreated_ && self->taskbarCreated_ != 0) {
         // A new shell knows nothing of our icon: add it again.
         if (self->shown_) {
-            self->added_ = false;
             NOTIFYICONDATAW d = self->data(NIF_MESSAGE | NIF_ICON | NIF_TIP);
-            self->added_ = self->shell_(NIM_ADD, &d) != FALSE;
+            // A shell that still knows the icon refuses to add it twice.
+            self->added_ = self->shell_(NIM_ADD, &d) != FALSE || self->shell_(NIM_MODIFY, &d) != FALSE;
         }
         return 0;
     }

@@ -155,6 +155,7 @@ private:
     std::vector<Control> controls_;
     std::map<std::string, size_t, std::less<>> index_;
     HWND savedFocus_ = nullptr;
+    std::map<std::wstring, std::wstring> driveFolders_;  // "c:" -> the folder list's last folder there
     int timerInterval_ = 0;
     bool modal_ = false;
     bool closed_ = false;
@@ -327,6 +328,7 @@ void Win32View::createControls() {
             c.list->pattern = widen(s->pattern.empty() ? std::string_view("*.*") : s->pattern);
             c.list->path = current_folder();
             c.list->drive = drive_of(c.list->path);
+            if (s->kind == ControlKind::DirList && !c.list->drive.empty()) driveFolders_[c.list->drive] = c.list->path;
             refreshList(c);
         }
     }
@@ -493,9 +495,21 @@ void Win32View::setListPath(std::string_view control, const std::string& path) {
         raise([&] { form_.change(c.spec->name); });
         return;
     }
+    // A drive alone stands for the folder the folder list last showed on that
+    // drive (the system's own idea of a drive's current folder is the root
+    // for every drive but the process's).
+    std::wstring ask = text;
+    if (names_drive_only(text)) {
+        auto it = driveFolders_.find(drive_named(text));
+        if (it != driveFolders_.end()) {
+            DWORD ignored = 0;
+            if (!resolve_folder(it->second, ignored).empty()) ask = it->second;
+        }
+    }
     DWORD error = 0;
-    const std::wstring folder = resolve_folder(text, error);
+    const std::wstring folder = resolve_folder(ask, error);
     if (folder.empty()) throw ui::Failure(static_cast<int>(error), "folder");
+    if (c.spec->kind == ControlKind::DirList && !drive_of(folder).empty()) driveFolders_[drive_of(folder)] = folder;
     const bool changed = folder != l.path;
     l.path = folder;
     refreshList(c);
@@ -825,6 +839,11 @@ HWND Win32WindowSystem::windowOf(const ui::FormView& view) { return dynamic_cast
 
 HWND Win32WindowSystem::controlOf(const ui::FormView& view, std::string_view control) {
     return dynamic_cast<const Win32View&>(view).controlWindow(control);
+}
+
+HWND Win32WindowSystem::controlOfWindow(HWND window, std::string_view control) {
+    auto* view = reinterpret_cast<Win32View*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return view ? view->controlWindow(control) : nullptr;
 }
 
 int Win32WindowSystem::timerIntervalOf(const ui::FormView& view) {

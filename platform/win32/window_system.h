@@ -42,6 +42,8 @@ public:
     static HWND windowOf(const ui::FormView& view);
     static HWND controlOf(const ui::FormView& view, std::string_view control);
     static int timerIntervalOf(const ui::FormView& view);
+    // A control of one of our windows found by its window handle.
+    static HWND controlOfWindow(HWND window, std::string_view control);
 
 private:
     friend class Win32View;

@@ -1,0 +1,78 @@
+// Drives the real ringvaka.exe from another process, as a user would:
+//   driver wait-window TITLE SECONDS   waits for a visible top-level window
+//   driver set-edit OLD NEW            types NEW over the text box holding OLD
+//   driver click CAPTION               presses the button with that caption
+// Each acts on the program's main window (class RingvakaForm, "Ringvaka").
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+HWND main_window() {
+    HWND w = FindWindowW(L"RingvakaForm", L"Ringvaka");
+    return w && IsWindowVisible(w) ? w : nullptr;
+}
+
+struct Find {
+    const char* cls;
+    std::string text;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK find_child(HWND h, LPARAM lp) {
+    auto* f = reinterpret_cast<Find*>(lp);
+    char cls[64] = "", text[512] = "";
+    GetClassNameA(h, cls, sizeof cls);
+    SendMessageTimeoutA(h, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
+                        nullptr);
+    if (_stricmp(cls, f->cls) == 0 && f->text == text) {
+        f->found = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND child(const char* cls, const std::string& text) {
+    Find f{cls, text};
+    if (HWND w = main_window()) EnumChildWindows(w, find_child, reinterpret_cast<LPARAM>(&f));
+    return f.found;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return 2;
+    const std::string cmd = argv[1];
+    if (cmd == "wait-window") {
+        const int seconds = std::atoi(argv[2]);
+        for (int i = 0; i < seconds * 10; ++i) {
+            if (main_window()) return 0;
+            Sleep(100);
+        }
+        std::fprintf(stderr, "no window\n");
+        return 1;
+    }
+    if (cmd == "set-edit" && argc == 4) {
+        HWND e = child("Edit", argv[2]);
+        if (!e) {
+            std::fprintf(stderr, "no text box holds '%s'\n", argv[2]);
+            return 1;
+        }
+        SendMessageTimeoutA(e, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[3]), SMTO_ABORTIFHUNG, 5000, nullptr);
+        return 0;
+    }
+    if (cmd == "click") {
+        HWND b = child("Button", argv[2]);
+        if (!b) {
+            std::fprintf(stderr, "no button '%s'\n", argv[2]);
+            return 1;
+        }
+        // The program may end while handling the press.
+        PostMessageW(b, BM_CLICK, 0, 0);
+        return 0;
+    }
+    return 2;
+}

@@ -1,0 +1,260 @@
+// The services over the Windows API: the tray component, the shell launch of
+// a real program, the ANSI conversion, the file list's name matching, and
+// what the program reads about itself.
+#include "platform/win32/lists.h"
+#include "support.h"
+
+namespace ringvaka::test {
+namespace {
+
+std::wstring module_folder() {
+    wchar_t buf[MAX_PATH];
+    GetModuleFileNameW(nullptr, buf, MAX_PATH);
+    std::wstring p = buf;
+    return p.substr(0, p.find_last_of(L'\\'));
+}
+
+void pump_plain() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+}
+
+TEST(TrayIcon, ShowsChangesComesBackAfterAShellRestartAndLeaves) {
+    shell_calls().clear();
+    const UINT restart = RegisterWindowMessageW(L"TaskbarCreated");
+    {
+        win32::NotifyIcon tray(&recording_shell);
+        tray.ToolTipText("Alarm (ej aktiverad)");
+        tray.IconPicture(Picture::AppIcon);
+        EXPECT_TRUE(shell_calls().empty()) << "nothing reaches the shell before ShowIcon";
+
+        tray.ShowIcon();
+        ASSERT_EQ(shell_calls().size(), 1u);
+        const ShellCall add = shell_calls()[0];
+        EXPECT_EQ(add.message, static_cast<DWORD>(NIM_ADD));
+        EXPECT_EQ(add.flags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP));
+        EXPECT_EQ(add.tip, L"Alarm (ej aktiverad)");
+        EXPECT_NE(add.icon, nullptr);
+        EXPECT_EQ(add.callbackMessage, win32::NotifyIcon::kCallbackMessage);
+        EXPECT_TRUE(add.result);
+        EXPECT_TRUE(tray.available());
+
+        tray.ToolTipText("Alarm (aktiverad)");
+        tray.IconPicture(Picture::AppIcon);
+        ASSERT_EQ(shell_calls().size(), 3u);
+        EXPECT_EQ(shell_calls()[1].message, static_cast<DWORD>(NIM_MODIFY));
+        EXPECT_EQ(shell_calls()[1].flags, static_cast<UINT>(NIF_TIP));
+        EXPECT_EQ(shell_calls()[1].tip, L"Alarm (aktiverad)");
+        EXPECT_EQ(shell_calls()[2].message, static_cast<DWORD>(NIM_MODIFY));
+        EXPECT_EQ(shell_calls()[2].flags, static_cast<UINT>(NIF_ICON));
+
+        // A new shell broadcasts "TaskbarCreated" to the top-level windows.
+        const size_t mark = shell_calls().size();
+        PostMessageW(HWND_BROADCAST, restart, 0, 0);
+        for (int i = 0; i < 20 && shell_calls().size() == mark; ++i) {
+            Sleep(10);
+            pump_plain();
+        }
+        ASSERT_GT(shell_calls().size(), mark);
+        EXPECT_EQ(shell_calls()[mark].message, static_cast<DWORD>(NIM_ADD));
+        EXPECT_EQ(shell_calls()[mark].tip, L"Alarm (aktiverad)");
+        EXPECT_TRUE(shell_calls().back().result) << "the icon is lost";
+    }
+    EXPECT_EQ(shell_calls().back().message, static_cast<DWORD>(NIM_DELETE));
+    EXPECT_TRUE(shell_calls().back().result);
+}
+
+TEST(TrayIcon, MouseDownForAPressOfAnyButton) {
+    win32::NotifyIcon tray(&recording_shell);
+    std::vector<int> pressed;
+    tray.MouseDown = [&](int button) { pressed.push_back(button); };
+    for (UINT event : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_MBUTTONDOWN,
+                       WM_LBUTTONDBLCLK})
+        SendMessageW(tray.window(), win32::NotifyIcon::kCallbackMessage, 1, event);
+    EXPECT_EQ(pressed, (std::vector<int>{1, 2, 4}));
+}
+
+// A shell that is not there yet: the icon is added once it announces itself.
+bool shell_up = false;
+BOOL WINAPI late_shell(DWORD message, PNOTIFYICONDATAW data) {
+    if (!shell_up) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return FALSE;
+    }
+    return recording_shell(message, data);
+}
+
+TEST(TrayIcon, AShellThatStartsLaterGetsTheIcon) {
+    shell_calls().clear();
+    shell_up = false;
+    win32::NotifyIcon tray(&late_shell);
+    tray.ToolTipText("Alarm (ej aktiverad)");
+    EXPECT_THROW(tray.ShowIcon(), ui::Failure);
+    tray.ToolTipText("Alarm (aktiverad)");  // not added: nothing to change
+    EXPECT_TRUE(shell_calls().empty());
+
+    shell_up = true;
+    SendMessageW(tray.window(), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    ASSERT_EQ(shell_calls().size(), 1u);
+    EXPECT_EQ(shell_calls()[0].message, static_cast<DWORD>(NIM_ADD));
+    EXPECT_EQ(shell_calls()[0].tip, L"Alarm (aktiverad)");
+    EXPECT_TRUE(tray.available());
+}
+
+TEST(ShellLaunch, TestaFilRunsTheProgramInCWithNoArguments) {
+    App app(true);
+    // The probe writes its working folder and command line beside itself.
+    const std::wstring probe = L"cwd probe \u00e5.exe";
+    std::filesystem::copy_file(std::filesystem::path(module_folder()) / L"ringvaka_cwd_probe.exe",
+                               app.folder.path() / probe);
+    app.start();
+    app.setText("txtfil", app.folder.utf8(probe));
+    app.click("cmdtestafil");
+    for (int i = 0; i < 200 && !app.folder.exists(L"probe.txt"); ++i) {
+        Sleep(50);
+        app.pump();
+    }
+    ASSERT_TRUE(app.folder.exists(L"probe.txt")) << "the program did not start";
+    const std::string seen = app.folder.read(L"probe.txt");
+    const std::string cwd = seen.substr(0, seen.find('\n'));
+    EXPECT_EQ(CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, cwd.c_str(), -1, "c:\\", -1), CSTR_EQUAL) << cwd;
+    EXPECT_EQ(seen.substr(seen.find('\n') + 1), "arguments: 0\n");
+}
+
+TEST(Text, AnsiConversionForFilesSoundAndShell) {
+    ASSERT_EQ(GetACP(), 1252u);
+    struct Case {
+        const char* utf8;
+        const char* ansi;
+    };
+    const Case cases[] = {
+        {"C:\\Ljud\\ring.wav", "C:\\Ljud\\ring.wav"},
+        {"\u00e5\u00e4\u00f6\u00c5\u00c4\u00d6", "\xe5\xe4\xf6\xc5\xc4\xd6"},
+        {"\u20ac", "\x80"},
+        {"", ""},
+        // Lacking characters become '?', never a look-alike.
+        {"\u0142", "?"},
+        {"a\uff3cb", "a?b"},  // a full-width backslash is no separator
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        EXPECT_EQ(win32::to_acp(c.utf8), c.ansi);
+    }
+    EXPECT_EQ(win32::narrow(win32::widen("V\u00e4lj ljud \U0001F514")), "V\u00e4lj ljud \U0001F514");
+}
+
+TEST(FileList, NamesMatchThePatternAsTheUserSeesThem) {
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* pattern;
+        bool matches;
+    };
+    const Case cases[] = {
+        {L"ring.wav", L"*.wav", true},      {L"RING.WAV", L"*.wav", true},
+        {L"ring.wavx", L"*.wav", false},    {L"ring.wav.txt", L"*.wav", false},
+        {L"a.b.wav", L"*.wav", true},       {L"README", L"*.*", true},
+        {L"notes.txt", L"*.*", true},       {L"r1.wav", L"r?.wav", true},
+        {L"r12.wav", L"r?.wav", false},     {L"abc", L"a*c", true},
+        {L"\u00e5sk\u00e5.wav", L"\u00c5*.WAV", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(narrow(c.name) + " ~ " + narrow(c.pattern));
+        EXPECT_EQ(win32::name_matches(c.name, c.pattern), c.matches);
+    }
+}
+
+TEST(FileList, ListsOnlyVisibleFilesOfThePattern) {
+    TempFolder f;
+    f.write(L"b.wav", "x");
+    f.write(L"A.WAV", "x");
+    f.write(L"long.wavx", "x");
+    f.write(L"hidden.wav", "x");
+    SetFileAttributesW((f.path() / L"hidden.wav").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    f.write(L"system.wav", "x");
+    SetFileAttributesW((f.path() / L"system.wav").c_str(), FILE_ATTRIBUTE_SYSTEM);
+    std::filesystem::create_directories(f.path() / L"folder.wav");
+    f.write(L"notes.txt", "x");
+    const std::wstring dir = f.path().wstring();
+    EXPECT_EQ(win32::list_files(dir, L"*.wav"), (std::vector<std::wstring>{L"A.WAV", L"b.wav"}));
+    EXPECT_EQ(win32::list_files(dir, L"*.txt;*.wav"), (std::vector<std::wstring>{L"A.WAV", L"b.wav", L"notes.txt"}));
+    EXPECT_EQ(win32::list_files(dir, L"*.*"),
+              (std::vector<std::wstring>{L"A.WAV", L"b.wav", L"long.wavx", L"notes.txt"}));
+}
+
+TEST(FolderList, ResolvesFoldersAndDrivesAndRefusesTheRest) {
+    TempFolder f;
+    std::filesystem::create_directories(f.path() / L"sub" / L"deeper");
+    std::filesystem::create_directories(f.path() / L"hidden sub");
+    SetFileAttributesW((f.path() / L"hidden sub").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    f.write(L"file.wav", "x");
+    const std::wstring dir = f.path().wstring();
+    DWORD error = 0;
+    EXPECT_EQ(win32::resolve_folder(dir + L"\\", error), dir);
+    EXPECT_EQ(win32::resolve_folder(L"c:\\", error), L"c:\\");
+    EXPECT_EQ(win32::resolve_folder(L"C:", error).substr(0, 3), L"C:\\");   // the drive's current folder
+    EXPECT_EQ(win32::resolve_folder(L"c: [System]", error).size() >= 3, true);
+    for (const std::wstring& bad : {std::wstring(), dir + L"\\gone", dir + L"\\file.wav", dir + L"\\s*",
+                                    std::wstring(L"q:\\nowhere")}) {
+        SCOPED_TRACE(narrow(bad));
+        error = 0;
+        EXPECT_EQ(win32::resolve_folder(bad, error), L"");
+        EXPECT_NE(error, 0u);
+    }
+
+    const auto tree = win32::folder_tree(dir + L"\\sub");
+    ASSERT_GE(tree.size(), 3u);
+    EXPECT_EQ(tree.front().path.size(), 3u);  // the root first
+    EXPECT_EQ(tree[tree.size() - 2].path, dir + L"\\sub");
+    EXPECT_EQ(tree.back().path, dir + L"\\sub\\deeper");
+    const auto top = win32::folder_tree(dir);
+    for (const auto& item : top) EXPECT_EQ(item.path.find(L"hidden sub"), std::wstring::npos);
+}
+
+TEST(Drives, ListedAsAPersonKnowsThem) {
+    const auto drives = win32::list_drives();
+    ASSERT_FALSE(drives.empty());
+    bool c = false;
+    for (const auto& d : drives) {
+        EXPECT_EQ(d.root.size(), 3u);
+        EXPECT_EQ(d.shown.substr(0, 2), d.root.substr(0, 2));
+        c = c || d.root == L"c:\\";
+    }
+    EXPECT_TRUE(c);
+    DWORD error = 0;
+    EXPECT_TRUE(win32::drive_ready(L"c:", error));
+    // A drive letter the system does not have.
+    wchar_t free = 0;
+    const DWORD used = GetLogicalDrives();
+    for (wchar_t l = L'y'; l > L'd' && !free; --l)
+        if (!(used & (1u << (l - L'a')))) free = l;
+    ASSERT_NE(free, 0);
+    EXPECT_FALSE(win32::drive_ready(std::wstring(1, free) + L":", error));
+    EXPECT_NE(error, 0u);
+    EXPECT_EQ(win32::drive_named(L"Z:\\x"), L"z:");
+    EXPECT_EQ(win32::drive_named(L"\\\\server\\share"), L"");
+}
+
+TEST(Program, KnowsItsFolderVersionAndIcon) {
+    int major = 0, minor = 7;
+    ASSERT_TRUE(win32::program_version(major, minor));
+    EXPECT_EQ(major, 2);
+    EXPECT_EQ(minor, 0);
+    EXPECT_EQ(win32::program_directory(), narrow(module_folder()));
+
+    for (int size : {16, 32, 48}) {
+        SCOPED_TRACE(size);
+        HICON icon = win32::app_icon(size);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_NE(icon, LoadIconW(nullptr, IDI_APPLICATION)) << "the resource icon is missing";
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(icon, &info));
+        BITMAP bm{};
+        GetObjectW(info.hbmColor, sizeof bm, &bm);
+        EXPECT_EQ(bm.bmWidth, size);
+        if (info.hbmColor) DeleteObject(info.hbmColor);
+        if (info.hbmMask) DeleteObject(info.hbmMask);
+    }
+}
+
+}  // namespace
+}  // namespace ringvaka::test
