@@ -1,0 +1,220 @@
+# Shared pieces of the fault scripts: a private work folder, a private X
+# display, a tray host, an audio server, a copy of the program in a folder of
+# its own, and clicks on its buttons. Everything started here is stopped by
+# its PID when the script ends.
+#   . lib.sh   (then: fault_init PROGRAM)
+# shellcheck shell=bash
+
+set -u
+
+pids=()
+work=""
+fails=0
+
+skip() { echo "SKIP: $*"; exit 77; }
+fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
+die() { echo "FAIL: $*"; exit 1; }
+finish() {
+    if [ "$fails" -eq 0 ]; then echo PASS; exit 0; fi
+    echo "$fails failure(s)"
+    exit 1
+}
+
+need() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
+    done
+}
+
+fault_cleanup() {
+    local i
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[$i]}" 2>/dev/null || true; done
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do wait "${pids[$i]}" 2>/dev/null || true; done
+    if [ -n "$work" ]; then
+        chmod -R u+w "$work" 2>/dev/null || true
+        rm -rf "$work"
+    fi
+}
+
+# fault_init PROGRAM: the work folder with a home and a runtime folder.
+fault_init() {
+    program="$1"
+    [ -x "$program" ] || die "no program at $program"
+    work="$(mktemp -d "${TMPDIR:-/tmp}/ringvaka-fault-XXXXXX")"
+    work="$(cd "$work" && pwd -P)"
+    chmod 755 "$work"
+    trap fault_cleanup EXIT
+    mkdir -p "$work/home" "$work/run"
+    chmod 700 "$work/run"
+    export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" LC_ALL=C.UTF-8
+    unset WAYLAND_DISPLAY QT_QPA_PLATFORM SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS PULSE_SERVER
+}
+
+ms_now() { echo $(($(date +%s%N) / 1000000)); }
+
+# start_x: a private display, picked by the server itself.
+start_x() {
+    need Xvfb xdotool xwininfo dbus-run-session
+    local fd="$work/display.$RANDOM"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd" >/dev/null 2>&1 &
+    pids+=($!)
+    local _
+    for _ in $(seq 200); do [ -s "$fd" ] && break; sleep 0.05; done
+    [ -s "$fd" ] || die "Xvfb did not start"
+    export DISPLAY=":$(tr -d '\n' <"$fd")"
+}
+
+# start_tray: an XEmbed tray host; sets tray_pid and panel (its window).
+start_tray() {
+    need trayer
+    trayer --edge top --align left --widthtype pixel --width 120 --height 24 \
+           --SetDockType true --transparent false >/dev/null 2>&1 &
+    tray_pid=$!
+    pids+=($tray_pid)
+    panel=""
+    local _
+    for _ in $(seq 200); do
+        panel="$(xwininfo -root -tree 2>/dev/null | awk '/"panel": \("panel" "trayer"\)/ {print $1; exit}')"
+        [ -n "$panel" ] && break
+        sleep 0.05
+    done
+    [ -n "$panel" ] || die "trayer did not start"
+}
+
+# icons_docked: how many icons of the program the tray holds.
+icons_docked() {
+    xwininfo -tree -id "$panel" 2>/dev/null | grep -c '("ringvaka" "Ringvaka")'
+}
+
+# wait_icons N: waits until the tray holds N icons of the program.
+wait_icons() {
+    local _
+    for _ in $(seq 100); do
+        [ "$(icons_docked)" -eq "$1" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# start_pulse: a private audio server with a null sink "nullsink", and a
+# silent stream that keeps recording of its monitor regular.
+start_pulse() {
+    need pulseaudio pacat parecord pactl sox
+    DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent \
+        pulseaudio --daemonize=no --exit-idle-time=-1 -n --disallow-exit \
+        --load="module-null-sink sink_name=nullsink" --load=module-native-protocol-unix \
+        >"$work/pulse.log" 2>&1 &
+    pids+=($!)
+    local _
+    for _ in $(seq 100); do
+        [ -S "$XDG_RUNTIME_DIR/pulse/native" ] && pactl info >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    pactl info >/dev/null 2>&1 || { cat "$work/pulse.log"; skip "PulseAudio did not start"; }
+    pactl set-default-sink nullsink >/dev/null 2>&1 || true
+    pacat --playback --device=nullsink --latency-msec=20 /dev/zero &
+    pids+=($!)
+}
+
+# record_start NAME / record_stop: records the null sink's monitor; the stop
+# prints the largest amplitude heard.
+record_start() {
+    rec_file="$work/rec-$1.wav"
+    parecord --device=nullsink.monitor --file-format=wav --latency-msec=20 "$rec_file" &
+    rec_pid=$!
+    pids+=($rec_pid)
+    sleep 1.5
+}
+record_stop() {
+    kill "$rec_pid" 2>/dev/null
+    wait "$rec_pid" 2>/dev/null
+    sox "$rec_file" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}'
+}
+loud() { awk -v a="$1" -v t="$2" 'BEGIN { exit !(a + 0 > t) }'; }
+
+# make_folder NAME: a program folder with a copy of the program; prints it.
+make_folder() {
+    local folder="$work/$1"
+    mkdir -p "$folder"
+    cp "$program" "$folder/ringvaka"
+    echo "$folder"
+}
+
+# start_program FOLDER [WRAPPER...]: runs FOLDER/ringvaka inside its own
+# session bus, from the folder "/", optionally through a wrapper command
+# (such as setpriv for another user). Sets app (the process to wait for),
+# app_pid (the program's own PID) and app_log.
+start_program() {
+    local folder="$1"
+    shift
+    app_log="$work/program.$RANDOM.log"
+    local pidfile="${pid_dir:-$work}/pid.$RANDOM"
+    app_started=$(ms_now)
+    (cd / && exec "$@" dbus-run-session -- sh -c 'echo $$ >"$0"; exec "$1"' "$pidfile" "$folder/ringvaka") \
+        >"$app_log" 2>&1 &
+    app=$!
+    pids+=($app)
+    app_pid=""
+    local _
+    for _ in $(seq 400); do
+        [ -s "$pidfile" ] && app_pid="$(cat "$pidfile")" && break
+        kill -0 "$app" 2>/dev/null || break
+        sleep 0.05
+    done
+}
+
+# wait_window SECONDS: the visible main window of the program app_pid; sets
+# window and window_ms (from the program's start). Fails when it does not
+# appear in time.
+wait_window() {
+    local limit=$(($1 * 1000)) start=$app_started now
+    window=""
+    while :; do
+        window="$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Ringvaka$' 2>/dev/null | head -n 1)"
+        [ -n "$window" ] && break
+        kill -0 "$app" 2>/dev/null || { cat "$app_log"; echo "the program ended at start"; return 1; }
+        now=$(ms_now)
+        [ $((now - start)) -gt "$limit" ] && { echo "no window after $1 s"; return 1; }
+        sleep 0.02
+    done
+    window_ms=$(($(ms_now) - start))
+    return 0
+}
+
+# Middle points of the main window's controls, in pixels of its client area.
+declare -A at=(
+    [Avsluta]="52 332" [Stäng]="188 332" [Om]="120 332"
+    [txtljud]="76 49" [Testa_ljud]="168 51" [txtfil]="76 161" [Testa_fil]="168 163"
+    [Aktivera]="60 204"
+)
+
+# click WINDOW CONTROL
+click() {
+    # shellcheck disable=SC2086
+    xdotool mousemove --window "$1" ${at[$2]} click 1
+}
+
+# is_viewable WINDOW: the window is mapped on the screen.
+is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+# wait_gone SECONDS: waits for the program (app) to end; sets app_rc.
+wait_gone() {
+    local _
+    for _ in $(seq $(($1 * 20))); do
+        kill -0 "$app" 2>/dev/null || break
+        sleep 0.05
+    done
+    if kill -0 "$app" 2>/dev/null; then app_rc=""; return 1; fi
+    wait "$app"
+    app_rc=$?
+    return 0
+}
+
+# setup_ini FOLDER LINE...: setup.ini as the program writes it.
+setup_ini() {
+    local folder="$1" line
+    shift
+    : >"$folder/setup.ini"
+    for line in "$@"; do printf '%s\r\n' "$line" >>"$folder/setup.ini"; done
+}
