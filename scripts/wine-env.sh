@@ -58,8 +58,8 @@ ringvaka_wine_prefix() {
         flock 9
         [ -f "$dir/prefix.ready" ] && exit 0
         rm -rf "$WINEPREFIX"
-        wineserver -p </dev/null >/dev/null 2>&1
-        wineboot -i </dev/null >/dev/null 2>&1
+        wineserver -p </dev/null >/dev/null 2>&1 9>&-
+        wineboot -i </dev/null >/dev/null 2>&1 9>&-
         cp /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null
         cat >"$dir/settings.reg" <<'EOF'
 REGEDIT4
@@ -76,7 +76,7 @@ REGEDIT4
 [HKEY_CURRENT_USER\Software\Wine\Drivers]
 "Audio"=""
 EOF
-        wine regedit /S "$(winepath -w "$dir/settings.reg" 2>/dev/null)" </dev/null >/dev/null 2>&1
+        wine regedit /S "$(winepath -w "$dir/settings.reg" 2>/dev/null)" </dev/null >/dev/null 2>&1 9>&-
         wineserver -w </dev/null >/dev/null 2>&1
         wineserver -k </dev/null >/dev/null 2>&1
         wineserver -w </dev/null >/dev/null 2>&1
@@ -88,18 +88,19 @@ EOF
 # 2 at once). A fresh one also gets Wine's background programs and the desktop
 # started here, with their output on /dev/null: started later by a program,
 # they would hold that program's output pipes open for as long as they live.
-# One caller at a time, so that no program starts while they are coming up.
+# One caller at a time, so that no program starts while they are coming up;
+# what is started here must not keep the lock's descriptor (9>&-).
 ringvaka_wine_server() {
     local linger=${1:-}
     (
         flock 9
-        wineserver "-p$linger" </dev/null >/dev/null 2>&1 || exit 0
-        wine cmd /c exit 0 </dev/null >/dev/null 2>&1
+        wineserver "-p$linger" </dev/null >/dev/null 2>&1 9>&- || exit 0
+        wine cmd /c exit 0 </dev/null >/dev/null 2>&1 9>&-
         if [ -n "${DISPLAY:-}" ]; then
-            setsid wine explorer /desktop=Default,1024x768 </dev/null >/dev/null 2>&1 &
+            setsid wine explorer /desktop=Default,1024x768 </dev/null >/dev/null 2>&1 9>&- &
             echo $! >"$RINGVAKA_WINE_DIR/explorer.pid"
         else
-            setsid wine explorer /desktop </dev/null >/dev/null 2>&1 &
+            setsid wine explorer /desktop </dev/null >/dev/null 2>&1 9>&- &
         fi
     ) 9>"$RINGVAKA_WINE_DIR/server.lock"
 }
