@@ -1,6 +1,6 @@
 #include "platform/win32/tray.h"
 
-#include <cwchar>
+#include <algorithm>
 
 #include "platform/win32/services_win32.h"
 #include "platform/win32/text.h"
@@ -51,7 +51,9 @@ NOTIFYICONDATAW NotifyIcon::data(UINT flags) const {
     d.uFlags = flags;
     d.uCallbackMessage = kCallbackMessage;
     d.hIcon = icon_;
-    wcsncpy(d.szTip, tip_.c_str(), sizeof d.szTip / sizeof d.szTip[0] - 1);
+    // The shell shows at most 127 characters of hover text.
+    const size_t room = sizeof d.szTip / sizeof d.szTip[0] - 1;
+    tip_.copy(d.szTip, std::min(room, tip_.size()));
     return d;
 }
 
