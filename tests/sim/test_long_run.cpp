@@ -231,10 +231,23 @@ Schedule expected_schedule(const Case& c) {
     return s;
 }
 
-std::string describe_expected(const Expected& e, std::size_t index, bool with_file) {
-    std::string out = "at " + hhmm(e.minute) + ": ";
-    if (with_file && index == 0) out += "open " + kFil + "; ";
-    return out + "next " + hhmm(e.next) + "; play " + kLjud + "; done " + std::to_string(index + 1);
+// Writes "at hh:mm: [open F; ]next hh:mm; play S; done N" into out, reusing
+// its storage: the long runs compare hundreds of thousands of rings.
+void hhmm_into(std::string& out, int minute_of_day) {
+    const int h = minute_of_day / 60 % 24, m = minute_of_day % 60;
+    const char t[5] = {static_cast<char>('0' + h / 10), static_cast<char>('0' + h % 10), ':',
+                       static_cast<char>('0' + m / 10), static_cast<char>('0' + m % 10)};
+    out.append(t, 5);
+}
+
+void describe_expected(std::string& out, const Expected& e, std::size_t index, bool with_file) {
+    out.assign("at ");
+    hhmm_into(out, e.minute);
+    out += ": ";
+    if (with_file && index == 0) out.append("open ").append(kFil).append("; ");
+    out += "next ";
+    hhmm_into(out, e.next);
+    out.append("; play ").append(kLjud).append("; done ").append(std::to_string(index + 1));
 }
 
 // ------------------------------------------------------------- the comparison
@@ -247,13 +260,17 @@ public:
     // False once a ring differs; the simulation may stop then.
     bool ring(std::int64_t ms, const ClockTime& shown, const std::string& what) {
         if (!failure_.empty()) return false;
-        const std::string actual = "at " + hhmm(shown.timme * 60 + shown.minut) + ": " + what;
+        actual_.assign("at ");
+        hhmm_into(actual_, shown.timme * 60 + shown.minut);
+        actual_.append(": ").append(what);
+        const std::string& actual = actual_;
         if (i_ >= s_.rings.size()) {
             fail(ms, "a ring after the last expected one", "(none)", local_text(ms) + "  " + actual);
             return false;
         }
         const Expected& e = s_.rings[i_];
-        const std::string expected = describe_expected(e, i_, c_.with_file);
+        describe_expected(expected_, e, i_, c_.with_file);
+        const std::string& expected = expected_;
         if (e.ms != ms || expected != actual) {
             fail(std::min(ms, e.ms), "ring #" + std::to_string(i_ + 1),
                  local_text(e.ms) + "  " + expected, local_text(ms) + "  " + actual);
@@ -266,8 +283,9 @@ public:
     void finish() {
         if (failure_.empty() && i_ < s_.rings.size()) {
             const Expected& e = s_.rings[i_];
-            fail(e.ms, "ring #" + std::to_string(i_ + 1) + " never came",
-                 local_text(e.ms) + "  " + describe_expected(e, i_, c_.with_file), "(none)");
+            describe_expected(expected_, e, i_, c_.with_file);
+            fail(e.ms, "ring #" + std::to_string(i_ + 1) + " never came", local_text(e.ms) + "  " + expected_,
+                 "(none)");
         }
     }
 
@@ -283,6 +301,7 @@ private:
     const Case& c_;
     const Schedule& s_;
     std::size_t i_ = 0;
+    std::string actual_, expected_;
     std::string failure_;
 };
 
@@ -312,10 +331,10 @@ void run_engine(const Case& c, Checker& check) {
         what.clear();
         for (const AlarmAction& a : actions) {
             if (!what.empty()) what += "; ";
-            if (const auto* x = std::get_if<action::OpenFile>(&a)) what += "open " + x->path;
-            else if (const auto* x = std::get_if<action::ShowNextRing>(&a)) what += "next " + x->tidnästa;
-            else if (const auto* x = std::get_if<action::PlaySound>(&a)) what += "play " + x->path;
-            else if (const auto* x = std::get_if<action::ShowRingsDone>(&a)) what += "done " + x->utfört;
+            if (const auto* x = std::get_if<action::OpenFile>(&a)) what.append("open ").append(x->path);
+            else if (const auto* x = std::get_if<action::ShowNextRing>(&a)) what.append("next ").append(x->tidnästa);
+            else if (const auto* x = std::get_if<action::PlaySound>(&a)) what.append("play ").append(x->path);
+            else if (const auto* x = std::get_if<action::ShowRingsDone>(&a)) what.append("done ").append(x->utfört);
             else what += "another action";
         }
         if (!check.ring(t, nu, what)) return;
