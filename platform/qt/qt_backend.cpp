@@ -42,6 +42,40 @@ QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 std::string u(const QString& s) { return s.toStdString(); }
 
+// A text box shows at most this many UTF-16 units of a text: the most a
+// QLineEdit holds by default, and more than that makes its layout take
+// seconds per megabyte. A longer text that the program sets is kept whole
+// beside the box, which shows its beginning.
+constexpr qsizetype kShownUnits = 32767;
+
+// Whether a UTF-8 text has more UTF-16 units than a text box shows; counts
+// no further than it needs.
+bool too_long_to_show(const std::string& s) {
+    if (s.size() <= static_cast<std::size_t>(kShownUnits)) return false;
+    qsizetype units = 0;
+    for (const char ch : s) {
+        const auto b = static_cast<unsigned char>(ch);
+        if ((b & 0xC0) == 0x80) continue;  // inside a character
+        units += b >= 0xF0 ? 2 : 1;        // four bytes make a surrogate pair
+        if (units > kShownUnits) return true;
+    }
+    return false;
+}
+
+// The beginning of a UTF-8 text that a text box shows, never ending in half
+// a character; converts no more of the text than it needs.
+QString shown_part(const std::string& s) {
+    std::size_t bytes = std::min<std::size_t>(s.size(), static_cast<std::size_t>(kShownUnits) * 3);
+    while (bytes < s.size() && bytes > 0 && (static_cast<unsigned char>(s[bytes]) & 0xC0) == 0x80) --bytes;
+    QString part = q(std::string_view(s.data(), bytes));
+    if (part.size() > kShownUnits) {
+        qsizetype cut = kShownUnits;
+        if (part[cut - 1].isHighSurrogate()) --cut;
+        part.truncate(cut);
+    }
+    return part;
+}
+
 bool focusable(ControlKind kind) {
     switch (kind) {
         case ControlKind::TextBox:
@@ -390,11 +424,21 @@ void QtFormView::setText(std::string_view name, const std::string& text) {
     if (auto* label = qobject_cast<QLabel*>(w)) {
         label->setText(q(text));
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        // Kept whole: only typing is limited.
+        // Kept whole: only typing is limited. A text too long to show is
+        // held here and the box shows its beginning.
+        const std::string key(name);
+        QString shown;
+        if (too_long_to_show(text)) {
+            shown = shown_part(text);
+            held_[key] = HeldText{text, shown};
+        } else {
+            held_.erase(key);
+            shown = q(text);
+        }
         if (auto* limit = dynamic_cast<TypingLimit*>(const_cast<QValidator*>(edit->validator())))
-            limit->setProgramText(edit, q(text));
+            limit->setProgramText(edit, shown);
         else
-            edit->setText(q(text));
+            edit->setText(shown);
         edit->setCursorPosition(0);
     } else if (auto* button = qobject_cast<QPushButton*>(w)) {
         button->setText(q(text));
@@ -408,7 +452,13 @@ void QtFormView::setText(std::string_view name, const std::string& text) {
 std::string QtFormView::text(std::string_view name) const {
     QWidget* w = control(name).widget;
     if (auto* label = qobject_cast<QLabel*>(w)) return u(label->text());
-    if (auto* edit = qobject_cast<QLineEdit*>(w)) return u(edit->text());
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        // The whole of a held text while the box still shows its beginning
+        // unchanged; once the user has edited it, the box's own text.
+        const auto it = held_.find(name);
+        if (it != held_.end() && edit->text() == it->second.shown) return it->second.full;
+        return u(edit->text());
+    }
     if (auto* button = qobject_cast<QPushButton*>(w)) return u(button->text());
     if (auto* box = qobject_cast<QGroupBox*>(w)) return u(box->title());
     if (auto* drives = dynamic_cast<DriveList*>(w)) return drives->path();

@@ -122,6 +122,13 @@ private:
     bool placed_ = false;
     bool driveChanging_ = false;
     std::map<std::string, std::string> driveFolders_;  // a drive's last folder
+    // Texts set into text boxes that are too long to show whole: the text,
+    // and the beginning that the box shows.
+    struct HeldText {
+        std::string full;
+        QString shown;
+    };
+    std::map<std::string, HeldText, std::less<>> held_;
 };
 
 class QtWindowSystem : public ui::WindowSystem {
