@@ -223,7 +223,7 @@ Schedule expected_schedule(const Case& c) {
             ++n;
             if (x->ticks == Ticks::First) break;
         }
-        if (x->ticks == Ticks::All && tick < end) {
+        if (x->ticks == Ticks::All && b + kMinute <= end) {
             (n == 1 ? s.minutes_with_one : s.minutes_with_two) += 1;
         }
     }
