@@ -1,13 +1,25 @@
 // Ringvaka on Linux: the Qt program.
 #include <QApplication>
 
+#include <csignal>
+
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_services.h"
 #include "storage/settings.h"
 #include "ui/environment.h"
 #include "ui/module1.h"
 
+namespace {
+void file_too_large(int) {}
+}  // namespace
+
 int main(int argc, char** argv) {
+    // Writing past a file-size limit then fails with an error, as on a full
+    // disk, instead of killing the program: a setup.ini that cannot be
+    // written is skipped, and Avsluta still ends the program normally. A
+    // handler rather than ignoring the signal, so that the programs started
+    // at a ring get the default back.
+    std::signal(SIGXFSZ, file_too_large);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ringvaka"));
     QApplication::setDesktopFileName(QStringLiteral("ringvaka"));
