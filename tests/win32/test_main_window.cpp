@@ -161,6 +161,24 @@ TEST_F(MainWindow, TabOrderSkipsDisabledControls) {
     EXPECT_EQ(GetFocus(), app.control("cmdaktivera"));
 }
 
+TEST_F(MainWindow, EnterPressesOnlyTheFocusedButton) {
+    // No default button: Enter in a field and Esc anywhere do nothing.
+    app.setText("txtljud", app.wav());
+    auto key = [&](HWND focus, WPARAM vk) {
+        SetFocus(focus);
+        MSG down{focus, WM_KEYDOWN, vk, 0, 0, {}};
+        app.windows.dispatch(down);
+        app.pump();
+    };
+    key(app.control("txttid"), VK_RETURN);
+    key(app.control("cmdaktivera"), VK_ESCAPE);
+    EXPECT_EQ(app.text("lblaktiv"), "Ej aktiverad");
+    EXPECT_TRUE(IsWindowVisible(app.window()));
+    key(app.control("cmdaktivera"), VK_RETURN);
+    EXPECT_EQ(app.text("lblaktiv"), "Aktiverad");
+    EXPECT_EQ(app.text("lblutfört"), "0");
+}
+
 TEST_F(MainWindow, ArmRingAndDisarmByButtonPresses) {
     app.setText("txtfil", app.wav(L"open me.wav"));
     app.arm(" 7:30", "2", "5");
