@@ -1,6 +1,8 @@
 #include "platform/win32/lists.h"
 
 #include <algorithm>
+#include <cwchar>
+#include <iterator>
 #include <cwctype>
 #include <set>
 

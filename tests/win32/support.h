@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cwchar>
 #include <fstream>
 #include <functional>
 #include <map>

@@ -1,6 +1,10 @@
 // The browse dialog and the About window as real modal windows over the main
 // window: their lists, OK and "Avbryt", and the main window's timer ticking on
 // while one of them is open.
+#include <algorithm>
+#include <cstdlib>
+#include <cwctype>
+
 #include "support.h"
 
 namespace ringvaka::test {
