@@ -29,7 +29,8 @@ folder="$(make_folder "program folder")"
 cp "$wav" "$folder/alarm.wav"
 chmod 755 "$folder"
 chmod 644 "$folder/alarm.wav"
-setup_ini "$folder" "$folder/alarm.wav" "07:30" "3" "2"
+# A fifth line, which a save would drop: any write shows.
+setup_ini "$folder" "$folder/alarm.wav" "07:30" "3" "2" "a fifth line"
 chmod 644 "$folder/setup.ini"
 cp -p "$folder/setup.ini" "$work/setup.before"
 listing() { (cd "$folder" && ls -A); }
