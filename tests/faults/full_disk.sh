@@ -15,7 +15,7 @@ cp "$folder/setup.ini" "$work/setup.before"
 
 start_program "$folder" bash -c 'ulimit -f 64 && exec "$@"' limit
 wait_window 20 || die "the window did not appear"
-sleep 0.2
+sleep 0.3
 click "$window" Avsluta
 wait_gone 10 || die "the program still runs 10 s after Avsluta"
 [ "$app_rc" -eq 0 ] || { cat "$app_log"; fail "the program ended with $app_rc ($((app_rc - 128)) as a signal)"; }

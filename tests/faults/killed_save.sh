@@ -23,7 +23,7 @@ for delay in 0.05 0.15 0.25 0.35 0.5 0.8; do
     cp "$work/old" "$folder/setup.ini"
     start_program "$folder"
     wait_window 20 || die "the window did not appear"
-    sleep 0.2
+    sleep 0.3
     click "$window" Avsluta
     sleep "$delay"
     kill -KILL "$app_pid" 2>/dev/null
@@ -48,7 +48,7 @@ echo "old $saw_old times, new $saw_new times"
 cp "$work/old" "$folder/setup.ini"
 start_program "$folder"
 wait_window 20 || die "the window did not appear"
-sleep 0.2
+sleep 0.3
 click "$window" Avsluta
 wait_gone 20 || die "the program still runs 20 s after Avsluta"
 [ "$(sha256sum <"$folder/setup.ini" | cut -d' ' -f1)" = "$new_sha" ] ||

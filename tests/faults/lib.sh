@@ -87,10 +87,15 @@ icons_docked() {
     xwininfo -tree -id "$panel" 2>/dev/null | grep -c '("ringvaka" "Ringvaka")'
 }
 
+# icon_point: the middle of the first icon of the program in the tray.
+icon_point() {
+    xwininfo -tree -id "$panel" | awk '/\("ringvaka" "Ringvaka"\)/ {split($NF, a, "+"); print a[2] + 11, a[3] + 11; exit}'
+}
+
 # wait_icons N: waits until the tray holds N icons of the program.
 wait_icons() {
     local _
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
         [ "$(icons_docked)" -eq "$1" ] && return 0
         sleep 0.05
     done

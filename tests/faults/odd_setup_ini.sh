@@ -67,7 +67,7 @@ wait_window 20 || die "the window did not appear"
 echo "window after $window_ms ms"
 
 # Responsive: "Om" opens the About window, and its OK closes it again.
-sleep 0.2
+sleep 0.3
 start=$(ms_now)
 click "$window" Om
 about=""
@@ -80,13 +80,13 @@ if [ -z "$about" ]; then
     fail "no About window 10 s after the click on Om"
 else
     echo "About window after $(($(ms_now) - start)) ms"
-    sleep 0.2
+    sleep 0.3
     xdotool mousemove --window "$about" 256 116 click 1
     for _ in $(seq 200); do is_viewable "$about" || break; sleep 0.05; done
     is_viewable "$about" && fail "the About window stayed open after its OK"
 fi
 
-sleep 0.2
+sleep 0.3
 start=$(ms_now)
 click "$window" Avsluta
 wait_gone 60 || die "the program still runs 60 s after Avsluta"

@@ -46,7 +46,7 @@ check_folder() {
 start_program "$folder" "${as_user[@]}"
 wait_window 20 || die "the window did not appear"
 echo "idle run: window after $window_ms ms"
-sleep 0.2
+sleep 0.3
 click "$window" Avsluta
 if wait_gone 10; then
     [ "$app_rc" -eq 0 ] || fail "idle: the program ended with $app_rc"
@@ -58,7 +58,7 @@ check_folder idle
 # Armed: Avsluta asks, and Yes (the default button) ends the program.
 start_program "$folder" "${as_user[@]}"
 wait_window 20 || die "the window did not appear"
-sleep 0.2
+sleep 0.3
 click "$window" Aktivera
 sleep 0.3
 click "$window" Avsluta
@@ -71,7 +71,7 @@ done
 if [ -z "$question" ]; then
     fail "armed: Avsluta asked no question"
 else
-    sleep 0.2
+    sleep 0.3
     xdotool key --window "$question" Return 2>/dev/null
 fi
 if wait_gone 10; then

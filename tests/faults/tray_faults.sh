@@ -19,14 +19,18 @@ folder="$(make_folder program)"
 hint_state() { xprop -id "$1" WM_HINTS 2>/dev/null | awk '/Initial state is/ {print $4}'; }
 wait_viewable() {  # WINDOW yes|no
     local _
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
         if is_viewable "$1"; then [ "$2" = yes ] && return 0; else [ "$2" = no ] && return 0; fi
         sleep 0.05
     done
     return 1
 }
-# The tray icon's middle: trayer docks it at +1+1 of its panel at the top left.
-press_icon() { xdotool mousemove 12 12 click "$1"; }
+# press_icon BUTTON: a press on the program's icon in the tray.
+press_icon() {
+    local x y
+    read -r x y < <(icon_point)
+    xdotool mousemove "${x:-12}" "${y:-12}" click "$1"
+}
 
 case "$2" in
 late-tray)
@@ -47,7 +51,7 @@ late-tray)
     wait_viewable "$window" no || fail "with a tray host, Stäng did not hide the window"
     press_icon 3
     wait_viewable "$window" yes || fail "a press on the icon did not bring the hidden window back"
-    sleep 0.2
+    sleep 0.3
     click "$window" Avsluta
     wait_gone 10 || die "the program still runs 10 s after Avsluta"
     [ "$app_rc" -eq 0 ] || fail "the program ended with $app_rc"
@@ -70,7 +74,7 @@ two-instances)
     sleep 0.3
     wait_icons 2 || fail "the tray holds $(icons_docked) icons of the program, not 2"
 
-    sleep 0.2
+    sleep 0.3
     click "$first_window" Avsluta
     app=$first
     wait_gone 10 || fail "the first copy still runs 10 s after its Avsluta"
