@@ -4,7 +4,8 @@
 //   memory           VmRSS and Pss of the last run, some seconds after its window appeared;
 //   wakeups          context switches of all the program's threads and the CPU time it
 //                    used over a span, in three states: idle with the window shown,
-//                    idle and hidden, armed and hidden.
+//                    idle and hidden, armed and hidden; each hidden state over the
+//                    span right after hiding and over the span after that.
 // The states are reached with xdotool clicks on "Stäng" and "Aktivera" at the
 // positions the main window's control table gives, and a press on the tray icon.
 //
@@ -336,28 +337,47 @@ void stop(Program& p) {
 
 void sleep_s(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
 
-// Context switches per minute and CPU milliseconds over the span.
+// Context switches per minute and CPU milliseconds over the span. The
+// threads are read ten times a second, so that one which ends during the span
+// still counts: with what it did until the last reading, and one wakeup more
+// for its end.
 void measure_state(const Options& o, pid_t pid, const char* key) {
-    const auto before = switches(pid);
+    struct Seen {
+        ThreadCount first, last;
+        bool born = false;  // started during the span
+        bool ended = false;
+    };
+    std::map<int, Seen> seen;
+    for (const auto& [tid, t] : switches(pid)) seen[tid] = Seen{t, t};
     const long long cpu0 = cpu_ticks(pid);
     const auto t0 = Clock::now();
-    sleep_s(o.span);
-    const auto after = switches(pid);
+    const auto end = t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.span));
+    while (Clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const auto now = switches(pid);
+        for (auto& [tid, s] : seen)
+            if (!now.count(tid)) s.ended = true;
+        for (const auto& [tid, t] : now) {
+            auto it = seen.find(tid);
+            if (it == seen.end()) {
+                ThreadCount zero{t.name, 0, 0};
+                seen[tid] = Seen{zero, t, true};
+            } else {
+                it->second.last = t;
+            }
+        }
+    }
     const long long cpu1 = cpu_ticks(pid);
     const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
     long long total = 0, cpu_ns = 0;
     std::vector<std::pair<long long, std::string>> per_thread;
-    for (const auto& [tid, t] : after) {
-        const auto b = before.find(tid);
-        const bool old = b != before.end();
-        const long long d = t.switches - (old ? b->second.switches : 0);
+    for (const auto& [tid, s] : seen) {
+        const long long d = s.last.switches - s.first.switches + (s.ended ? 1 : 0);
         total += d;
-        cpu_ns += t.cpu_ns - (old ? b->second.cpu_ns : 0);
-        per_thread.emplace_back(d, t.name + " (" + std::to_string(tid) + (old ? ")" : ", new)"));
+        cpu_ns += s.last.cpu_ns - s.first.cpu_ns;
+        per_thread.emplace_back(d, s.last.name + " (" + std::to_string(tid) + (s.born ? ", started" : "") +
+                                       (s.ended ? ", ended" : "") + ")");
     }
-    // Threads that ended during the span are missing from the sums.
-    for (const auto& [tid, t] : before)
-        if (!after.count(tid)) per_thread.emplace_back(0, t.name + " (" + std::to_string(tid) + ", ended)");
     const double tick_ms = 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
     std::printf("%s.wakeups_per_min %.1f\n", key, static_cast<double>(total) * 60.0 / seconds);
     std::printf("%s.cpu_ms %.0f\n", key, static_cast<double>(cpu1 - cpu0) * tick_ms);
@@ -418,6 +438,10 @@ int main(int argc, char** argv) {
         click(sx, sy);
         if (!wait_for(d, false, Clock::now() + std::chrono::seconds(5), nullptr)) die("Stäng did not hide the window");
         sleep_s(1);
+        // The first minute after hiding holds Qt's clean-up after the last
+        // repaint (its painting threads end, its pixmap cache empties); the
+        // next is the state as it stays.
+        measure_state(o, p.pid, "hidden_first");
         measure_state(o, p.pid, "hidden");
 
         // Back through the tray icon, arm, hide again.
@@ -434,6 +458,7 @@ int main(int argc, char** argv) {
         click(sx, sy);
         if (!wait_for(d, false, Clock::now() + std::chrono::seconds(5), nullptr)) die("Stäng did not hide the window");
         sleep_s(1);
+        measure_state(o, p.pid, "armed_first");
         measure_state(o, p.pid, "armed");
     }
     stop(p);
