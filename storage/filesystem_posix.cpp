@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -259,6 +260,40 @@ std::optional<std::string> read_bytes(const std::string& path) {
     return bytes;
 }
 
+namespace {
+
+// Removes the temporary files that saves of this file by programs no longer
+// running left behind (a save killed half-way leaves its hidden file). The
+// owner's process id is part of the name; a file whose owner still runs may
+// be a save in progress and is left alone.
+void remove_leftovers(const std::string& folder, const std::string& name) {
+    const std::string prefix = "." + name + ".tmp-";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view n = entry->d_name;
+        if (n.substr(0, prefix.size()) != prefix) continue;
+        const std::string_view rest = n.substr(prefix.size());
+        const std::size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string_view::npos) continue;
+        long pid = 0;
+        bool digits = true;
+        for (char c : rest.substr(0, dash)) {
+            if (c < '0' || c > '9' || pid > 100000000) {
+                digits = false;
+                break;
+            }
+            pid = pid * 10 + (c - '0');
+        }
+        if (!digits || pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+}  // namespace
+
 bool replace_bytes(const std::string& path, const std::string& bytes) {
     // A symbolic link is written through: the file it points at is replaced,
     // and the link stays.
@@ -320,6 +355,7 @@ bool replace_bytes(const std::string& path, const std::string& bytes) {
         ::fsync(dfd);
         ::close(dfd);
     }
+    remove_leftovers(folder, name_of(target));
     return true;
 }
 

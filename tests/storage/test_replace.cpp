@@ -170,6 +170,24 @@ TEST(Replace, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
     EXPECT_TRUE(read == a || read == b);
 }
 
+TEST(Replace, ASaveRemovesWhatKilledSavesLeftBehind) {
+    ProgramFolder folder;
+    // The process id of a child that has ended stands for a killed save.
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string left = ".setup.ini.tmp-" + std::to_string(gone) + "-0";
+    // A save of a program that still runs (pid 1 always does) is left alone,
+    // as are files that merely look alike.
+    const std::string running = ".setup.ini.tmp-1-0";
+    const std::string other = ".path.ini.tmp-" + std::to_string(gone) + "-0";
+    for (const auto& name : {left, running, other}) folder.write(name, "half a file");
+
+    ASSERT_TRUE(spara_inställningar(folder.dir(), kNew));
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"setup.ini", running, other}));
+}
+
 TEST(Replace, SavingKeepsThePermissionsAndALinkToTheFile) {
     ProgramFolder folder;
     folder.mkdir("real");
