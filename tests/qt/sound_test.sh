@@ -69,6 +69,11 @@ amp="$(record tone "$wav")"
 echo "alarm.wav: maximum amplitude $amp"
 loud "$amp" 0.05 || { echo "FAIL: alarm.wav was not heard"; fails=$((fails + 1)); }
 
+# The same tone, played by a ring of an armed alarm on its minute.
+amp="$(record ring --ring "$wav")"
+echo "a ring: maximum amplitude $amp"
+loud "$amp" 0.05 || { echo "FAIL: the ring's tone was not heard"; fails=$((fails + 1)); }
+
 printf 'OggS this is no wave file at all, just bytes' >"$work/fake.wav"
 amp="$(record fake "$work/fake.wav")"
 echo "a non-WAV file: maximum amplitude $amp"
