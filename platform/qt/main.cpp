@@ -35,6 +35,10 @@ int main(int argc, char** argv) {
     // of the hidden window) ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     ringvaka::qt::install_translations(app);
+    // Every window sets this font itself; as the default too, no widget ever
+    // loads the system's default face first (a text box lays out its empty
+    // text in the default font while it is being made).
+    QApplication::setFont(ringvaka::qt::program_font());
     QApplication::setWindowIcon(ringvaka::qt::picture_icon(ringvaka::Picture::AppIcon));
 
     ringvaka::qt::CanberraSound sound;  // destroyed last of the services: stops a sound still playing
