@@ -2,6 +2,7 @@
 // window with a few widgets and nothing else (no tray icon, no fonts or
 // translations of its own), measured the same way. It shows what Qt itself
 // costs on this machine.
+//   bare_window [TITLE]   the title is "Ringvaka" unless given
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +12,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QWidget window;
-    window.setWindowTitle(QStringLiteral("Ringvaka"));  // the title the probe waits for
+    // "Ringvaka" is the title the probe waits for.
+    window.setWindowTitle(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("Ringvaka"));
     window.resize(239, 351);
     auto* label = new QLabel(QStringLiteral("Starta alarmet klockan:"), &window);
     label->setGeometry(16, 16, 121, 17);
