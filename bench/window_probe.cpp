@@ -6,8 +6,10 @@
 //                    used over a span, in three states: idle with the window shown,
 //                    idle and hidden, armed and hidden; each hidden state over the
 //                    span right after hiding and over the span after that.
-// The states are reached with xdotool clicks on "Stäng" and "Aktivera" at the
-// positions the main window's control table gives, and a press on the tray icon.
+// The states are reached with xdotool clicks at the positions the main
+// window's control table gives: into the time field and then the close box
+// (idle, hidden), a press on the tray icon, "Aktivera" and "Stäng" (armed,
+// hidden).
 //
 //   window_probe --program PATH --wav PATH [--runs N] [--settle S] [--span S]
 //                [--tray X,Y] [--threads]
@@ -172,6 +174,19 @@ int green_pixels(Display* d, Window w, std::string_view name) {
             if ((XGetPixel(img, x, y) & 0xffffff) == 0x008000) ++n;
     XDestroyImage(img);
     return n;
+}
+
+// What a window manager does for the close box.
+void close_box(Display* d, Window w) {
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &ev);
+    XFlush(d);
 }
 
 void run_and_wait(const std::vector<std::string>& argv) {
@@ -432,11 +447,22 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         if (o.span <= 0) break;
 
+        // Shown as a window manager would leave it: with the keyboard focus
+        // (which sits on Avsluta at first).
+        XSetInputFocus(d, *w, RevertToPointerRoot, CurrentTime);
+        XFlush(d);
+        sleep_s(0.5);
         measure_state(o, p.pid, "shown");
 
-        auto [sx, sy] = control_centre(d, *w, "cmdstäng");
-        click(sx, sy);
-        if (!wait_for(d, false, Clock::now() + std::chrono::seconds(5), nullptr)) die("Stäng did not hide the window");
+        // Hidden the hard way: the caret blinking in the time field, then the
+        // close box. A hidden window must not go on blinking.
+        auto [tx, ty] = control_centre(d, *w, "txttid");
+        click(tx, ty);
+        sleep_s(0.5);
+        measure_state(o, p.pid, "caret");
+        close_box(d, *w);
+        if (!wait_for(d, false, Clock::now() + std::chrono::seconds(5), nullptr))
+            die("the close box did not hide the window");
         sleep_s(1);
         // The first minute after hiding holds Qt's clean-up after the last
         // repaint (its painting threads end, its pixmap cache empties); the
@@ -449,12 +475,13 @@ int main(int argc, char** argv) {
         const auto again = wait_for(d, true, Clock::now() + std::chrono::seconds(5), nullptr);
         if (!again) die("the tray icon did not show the window");
         sleep_s(0.5);
+        XSetInputFocus(d, *again, RevertToPointerRoot, CurrentTime);
         auto [ax, ay] = control_centre(d, *again, "cmdaktivera");
         click(ax, ay);
         sleep_s(0.5);
         // The armed display writes its status in green.
         std::printf("armed_shown %d\n", green_pixels(d, *again, "lblaktiv") > 0 ? 1 : 0);
-        std::tie(sx, sy) = control_centre(d, *again, "cmdstäng");
+        auto [sx, sy] = control_centre(d, *again, "cmdstäng");
         click(sx, sy);
         if (!wait_for(d, false, Clock::now() + std::chrono::seconds(5), nullptr)) die("Stäng did not hide the window");
         sleep_s(1);
