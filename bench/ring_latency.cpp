@@ -85,18 +85,30 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::thread recorder(record, s);
-    while (reads < 50) sleep_ms(10);
+    for (int waited = 0; reads < 50; waited += 10) {
+        if (waited > 5000) {
+            std::fprintf(stderr, "ring_latency: the recorder delivers nothing\n");
+            std::_Exit(1);
+        }
+        sleep_ms(10);
+    }
 
     ringvaka::qt::CanberraSound sound;
     for (int ring = 1; ring <= rings; ++ring) {
         // Quiet first: 300 ms without a loud chunk.
-        while (now_ns() - last_sound_ns < 300'000'000) sleep_ms(20);
+        for (int waited = 0; now_ns() - last_sound_ns < 300'000'000; waited += 20) {
+            if (waited > 10000) {
+                std::fprintf(stderr, "ring_latency: the monitor never falls silent\n");
+                std::_Exit(1);
+            }
+            sleep_ms(20);
+        }
 
         ringvaka::AlarmEngine engine;
         const auto armed = engine.aktivera_alarm({wav, "07:30", "1", "1", ""}, ringvaka::fil_finns);
         if (!engine.schedule().aktiv || armed.failure) {
             std::fprintf(stderr, "ring_latency: arming failed\n");
-            return 1;
+            std::_Exit(1);  // the recorder thread is still reading
         }
         const std::int64_t t0 = now_ns();
         for (const auto& a : engine.kontrollera_alarm(ringvaka::ClockTime{7, 30}, ringvaka::fil_finns))
@@ -105,7 +117,7 @@ int main(int argc, char** argv) {
         while ((heard = last_sound_ns) < t0) {
             if (now_ns() - t0 > 5'000'000'000) {
                 std::fprintf(stderr, "ring_latency: nothing heard within 5 s\n");
-                return 1;
+                std::_Exit(1);  // the recorder thread is still reading
             }
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
