@@ -37,14 +37,19 @@ for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(tr -d '\n' <"$work/display")"
 
-trayer --edge top --align left --widthtype pixel --width 120 --height 24 \
-       --SetDockType true --transparent false >/dev/null 2>&1 &
-pids+=($!)
 panel=""
-for _ in $(seq 300); do
-    panel="$(xwininfo -root -tree 2>/dev/null | awk '/"panel": \("panel" "trayer"\)/ {print $1; exit}')"
-    [ -n "$panel" ] && break
-    sleep 0.05
+# On a loaded machine trayer may give up at start; it is started again.
+for attempt in 1 2 3; do
+    trayer --edge top --align left --widthtype pixel --width 120 --height 24 \
+           --SetDockType true --transparent false >/dev/null 2>&1 &
+    tray_pid=$!
+    pids+=($tray_pid)
+    for _ in $(seq 400); do
+        panel="$(xwininfo -root -tree 2>/dev/null | awk '/"panel": \("panel" "trayer"\)/ {print $1; exit}')"
+        [ -n "$panel" ] && break 2
+        kill -0 "$tray_pid" 2>/dev/null || break
+        sleep 0.05
+    done
 done
 [ -n "$panel" ] || fail "trayer did not start"
 

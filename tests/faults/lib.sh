@@ -68,16 +68,20 @@ start_x() {
 # start_tray: an XEmbed tray host; sets tray_pid and panel (its window).
 start_tray() {
     need trayer
-    trayer --edge top --align left --widthtype pixel --width 120 --height 24 \
-           --SetDockType true --transparent false >/dev/null 2>&1 &
-    tray_pid=$!
-    pids+=($tray_pid)
     panel=""
-    local _
-    for _ in $(seq 200); do
-        panel="$(xwininfo -root -tree 2>/dev/null | awk '/"panel": \("panel" "trayer"\)/ {print $1; exit}')"
-        [ -n "$panel" ] && break
-        sleep 0.05
+    local _ attempt
+    # On a loaded machine trayer may give up at start; it is started again.
+    for attempt in 1 2 3; do
+        trayer --edge top --align left --widthtype pixel --width 120 --height 24 \
+               --SetDockType true --transparent false >/dev/null 2>&1 &
+        tray_pid=$!
+        pids+=($tray_pid)
+        for _ in $(seq 400); do
+            panel="$(xwininfo -root -tree 2>/dev/null | awk '/"panel": \("panel" "trayer"\)/ {print $1; exit}')"
+            [ -n "$panel" ] && break 2
+            kill -0 "$tray_pid" 2>/dev/null || break
+            sleep 0.05
+        done
     done
     [ -n "$panel" ] || die "trayer did not start"
 }
