@@ -105,7 +105,18 @@ FileAnswer list_pattern(const std::string& pattern) {
             return {FileAnswer::NotFound, 0};
         return {FileAnswer::Failed, static_cast<int>(err)};
     };
-    if (find == INVALID_HANDLE_VALUE) return answer_for(GetLastError());
+    if (find == INVALID_HANDLE_VALUE) {
+        const DWORD err = GetLastError();
+        // A file named as if it were a folder ("ring.wav\x", "ring.wav\") is
+        // a path to nothing, whatever number the system gives for it.
+        const std::size_t cut = wpattern.find_last_of(L"\\/");
+        if (cut != std::wstring::npos && cut > 0) {
+            const DWORD attrs = GetFileAttributesW(wpattern.substr(0, cut).c_str());
+            if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) == 0)
+                return {FileAnswer::NotFound, 0};
+        }
+        return answer_for(err);
+    }
     constexpr DWORD kSkipped = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
     FileAnswer answer{FileAnswer::NotFound, 0};
     for (;;) {

@@ -136,6 +136,8 @@ TEST_F(FilFinns, RelativePathsStartInTheCurrentFolder) {
 TEST_F(FilFinns, WindowsListingRules) {
     check({
         {"RING.WAV", kFound},                     // names do not differ by case
+        {"ring.wav\\", kNotFound},                // a file is no folder
+        {"ring.wav\\x", kNotFound},
         {"onlyhidden/hidden.wav", kNotFound},
         {"onlyhidden/system.wav", kNotFound},
         {"s*/inner.wav", failed(ERROR_INVALID_NAME)},  // a wildcard in a folder part
