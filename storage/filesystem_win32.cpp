@@ -156,6 +156,50 @@ std::optional<std::string> read_bytes(const std::string& path) {
     return bytes;
 }
 
+namespace {
+
+// Removes the temporary files that saves of this file by programs no longer
+// running left behind (a save killed half-way leaves its file). The owner's
+// process id is part of the name; a file whose owner still runs may be a save
+// in progress and is left alone.
+void remove_leftovers(const std::wstring& base, const std::wstring& name) {
+    const std::wstring prefix = L"~" + name + L".tmp-";
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((base + prefix + L"*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring n = data.cFileName;
+        if (n.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::size_t dash = n.find(L'-', prefix.size());
+        if (dash == std::wstring::npos || dash == prefix.size() || dash - prefix.size() > 9) continue;
+        DWORD pid = 0;
+        bool digits = true;
+        for (std::size_t i = prefix.size(); i < dash; ++i) {
+            if (n[i] < L'0' || n[i] > L'9') {
+                digits = false;
+                break;
+            }
+            pid = pid * 10 + static_cast<DWORD>(n[i] - L'0');
+        }
+        if (!digits || pid == GetCurrentProcessId()) continue;
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+        if (process) {
+            DWORD code = 0;
+            const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+            CloseHandle(process);
+            if (running) continue;
+        } else if (GetLastError() != ERROR_INVALID_PARAMETER) {
+            continue;  // there is such a process, only not ours to look at
+        }
+        const std::wstring leftover = base + n;
+        SetFileAttributesW(leftover.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(leftover.c_str());
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+}
+
+}  // namespace
+
 bool replace_bytes(const std::string& path, const std::string& bytes) {
     const std::wstring target = wide_path(path);
     // A folder, or a read-only file, keeps its place.
@@ -196,6 +240,7 @@ bool replace_bytes(const std::string& path, const std::string& bytes) {
         DeleteFileW(temp.c_str());
         return false;
     }
+    remove_leftovers(base, name_of(target));
     return true;
 }
 

@@ -60,6 +60,38 @@ TEST(Replace, TheNewFileIsNotLeftHidden) {
     EXPECT_EQ(read, kNew);
 }
 
+TEST(Replace, ASaveRemovesWhatKilledSavesLeftBehind) {
+    ProgramFolder folder;
+    // A child that has ended stands for a killed save, a suspended one for a
+    // save still under way in another copy of the program.
+    const auto start = [](DWORD flags, PROCESS_INFORMATION& pi) {
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        wchar_t cmd[] = L"cmd.exe /c exit 0";
+        return CreateProcessW(nullptr, cmd, nullptr, nullptr, FALSE, CREATE_NO_WINDOW | flags,
+                              nullptr, nullptr, &si, &pi) != 0;
+    };
+    PROCESS_INFORMATION ended{}, waiting{};
+    ASSERT_TRUE(start(0, ended));
+    WaitForSingleObject(ended.hProcess, 10000);
+    const DWORD gone = ended.dwProcessId;
+    CloseHandle(ended.hThread);
+    CloseHandle(ended.hProcess);
+    ASSERT_TRUE(start(CREATE_SUSPENDED, waiting));
+
+    const std::string left = "~setup.ini.tmp-" + std::to_string(gone) + "-0";
+    const std::string running = "~setup.ini.tmp-" + std::to_string(waiting.dwProcessId) + "-0";
+    const std::string other = "~path.ini.tmp-" + std::to_string(gone) + "-0";  // another file's
+    for (const auto& name : {left, running, other}) folder.write(name, "half a file");
+
+    const bool saved = spara_inställningar(folder.dir(), kNew);
+    TerminateProcess(waiting.hProcess, 0);
+    CloseHandle(waiting.hThread);
+    CloseHandle(waiting.hProcess);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"setup.ini", running, other}));
+}
+
 #else
 
 TEST(Replace, ReadOnlyFileOrFolderKeepsTheOldFile) {
