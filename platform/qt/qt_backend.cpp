@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -124,6 +125,23 @@ private:
     int limit_;
     QString accepted_;
     bool programText_ = false;
+};
+
+// No button is a default button, but Enter presses the button that has the
+// focus, as Space does. Qt's own push button takes Enter only as a dialog's
+// default button, and these windows have none.
+class FormButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
 };
 
 // The classic face has no bold cut, and Qt does not embolden an application
@@ -305,7 +323,7 @@ void QtFormView::build() {
                 break;
             }
             case ControlKind::Button: {
-                auto* button = new QPushButton(q(c->caption), parent);
+                auto* button = new FormButton(q(c->caption), parent);
                 button->setAutoDefault(false);
                 button->setDefault(false);
                 QObject::connect(button, &QPushButton::clicked, window_, [this, name] {

@@ -187,6 +187,25 @@ TEST(QtMainWindow, ClicksArmAndDisarmWithTheirDisplay) {
     EXPECT_EQ(rig.tray.tooltip, "Alarm (ej aktiverad)");
 }
 
+TEST(QtMainWindow, EnterPressesOnlyTheFocusedButton) {
+    // No default button: Enter in a field and Esc anywhere do nothing; Enter
+    // on a button presses it, as Space does.
+    MainRig rig;
+    auto key = [&](const char* focus, Qt::Key k) {
+        rig.w(focus)->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(rig.w(focus), k);
+    };
+    key("txttid", Qt::Key_Return);
+    key("cmdaktivera", Qt::Key_Escape);
+    EXPECT_EQ(rig.text("lblaktiv"), "Ej aktiverad");
+    EXPECT_TRUE(rig.win()->isVisible());
+    key("cmdaktivera", Qt::Key_Return);
+    EXPECT_EQ(rig.text("lblaktiv"), "Aktiverad");
+    EXPECT_EQ(focus_name(), "cmdavaktivera");
+    key("cmdavaktivera", Qt::Key_Enter);  // the keypad's Enter
+    EXPECT_EQ(rig.text("lblaktiv"), "Ej aktiverad");
+}
+
 TEST(QtMainWindow, TheTimerRingsAtTheInjectedClocksMinute) {
     MainRig rig;
     rig.clock.time = {9, 59};
