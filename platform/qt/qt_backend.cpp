@@ -304,6 +304,11 @@ void QtFormView::build() {
                 label->setTextFormat(Qt::PlainText);
                 label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
                 label->setWordWrap(true);
+                // Labels are drawn in the button-text colour, the colour the
+                // status word also returns to when the alarm is disarmed.
+                QPalette pal = label->palette();
+                pal.setColor(QPalette::WindowText, pal.color(QPalette::ButtonText));
+                label->setPalette(pal);
                 w = label;
                 break;
             }

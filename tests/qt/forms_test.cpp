@@ -146,6 +146,21 @@ TEST(QtMainWindow, TabCyclesOverTheEnabledControlsInBothStates) {
         }
 }
 
+TEST(QtMainWindow, TheStatusWordStartsInTheButtonTextColour) {
+    // Under a theme whose button text differs from its window text, the
+    // status word has one colour at start and after disarming.
+    const QPalette saved = QApplication::palette();
+    QPalette themed = saved;
+    themed.setColor(QPalette::ButtonText, QColor(10, 20, 200));
+    themed.setColor(QPalette::WindowText, QColor(200, 20, 10));
+    QApplication::setPalette(themed);
+    {
+        MainRig rig;
+        EXPECT_EQ(rig.w("lblaktiv")->palette().color(QPalette::WindowText), QColor(10, 20, 200));
+    }
+    QApplication::setPalette(saved);
+}
+
 TEST(QtMainWindow, ClicksArmAndDisarmWithTheirDisplay) {
     MainRig rig;
     auto* aktivera = qobject_cast<QPushButton*>(rig.w("cmdaktivera"));
