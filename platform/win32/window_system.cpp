@@ -685,9 +685,11 @@ void Win32View::command(int id, int code, HWND from) {
                 const std::wstring root = c.list->drives[static_cast<size_t>(sel)].root;
                 DWORD error = 0;
                 if (!drive_ready(drive_named(root), error)) {
-                    // A drive with no medium is refused without a word, and
-                    // the lists stay as they were.
-                    refreshList(c);
+                    // A drive with no medium stays chosen in the drive list,
+                    // without a word; the folder list refuses it, so the
+                    // folder and file lists stay where they were.
+                    c.list->drive = drive_named(root);
+                    raise([&] { form_.change(c.spec->name); });
                     break;
                 }
                 raise([&] { setListPath(c.spec->name, narrow(root)); });
