@@ -522,8 +522,12 @@ void QtFormView::setLeft(std::string_view name, int twips) {
 void QtFormView::setPicture(std::string_view name, Picture picture) {
     auto* image = qobject_cast<QLabel*>(control(name).widget);
     if (!image || control(name).spec->kind != ControlKind::Image) throw ui::Failure(kWrongKind, "no picture");
-    // Not stretched: the image takes the picture's size.
-    const QSize size(48, 48);
+    // Not stretched: the image takes the picture's size, 48 pixels where the
+    // control is made for one that big (720 twips), else the standard icon
+    // size of 32, as the Windows program does.
+    const ui::ControlSpec& spec = *control(name).spec;
+    const int side = std::min(spec.width, spec.height) >= 720 ? 48 : 32;
+    const QSize size(side, side);
     image->setPixmap(picture_icon(picture).pixmap(size, window_->devicePixelRatioF()));
     image->resize(size);
 }

@@ -131,6 +131,19 @@ TEST(QtLayout, AboutTextLooksLikeALabelButCanBeSelectedAndEdited) {
     EXPECT_EQ(text1->palette().color(QPalette::Base), text1->palette().color(QPalette::Button));
 }
 
+TEST(QtLayout, PicturesTakeTheIconSizeTheirControlIsMadeFor) {
+    // The status pictures are made for the 48 pixel icon, the About window's
+    // picture for the standard 32 pixel one; neither is stretched.
+    BareForm main(ui::frmmain_spec()), om(ui::frmom_spec());
+    QtWindowSystem windows(nullptr, [] {});
+    auto mv = windows.createView(main, nullptr);
+    auto ov = windows.createView(om, mv.get());
+    ov->setPicture("Image1", Picture::AppIcon);
+    EXPECT_EQ(dynamic_cast<QtFormView&>(*ov).widget("Image1")->size(), QSize(32, 32));
+    mv->setPicture("imgon", Picture::AppIcon);
+    EXPECT_EQ(dynamic_cast<QtFormView&>(*mv).widget("imgon")->size(), QSize(48, 48));
+}
+
 TEST(QtMainWindow, TabCyclesOverTheEnabledControlsInBothStates) {
     MainRig rig;
     EXPECT_EQ(focus_name(), "cmdavsluta");
