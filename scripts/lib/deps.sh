@@ -41,7 +41,7 @@ RINGVAKA_RUN_PACKAGES=(
     libcanberra0 libcanberra-dev libcanberra-pulse
     librsvg2-bin imagemagick
     fonts-wine fonts-liberation2
-    xvfb trayer dbus dbus-x11 x11-utils xdotool
+    xvfb trayer dbus dbus-x11 x11-utils xdotool procps
 )
 
 # Everything the test command needs on top of that.
