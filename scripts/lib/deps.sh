@@ -22,10 +22,12 @@ ensure_packages() {
     fi
     echo "Installing: ${missing[*]}" >&2
     export DEBIAN_FRONTEND=noninteractive
-    if ! "${sudo[@]}" apt-get install -y -q "${missing[@]}" >/tmp/ringvaka-apt.$$.log 2>&1; then
+    # Wait for another package manager run to finish rather than failing on its lock.
+    local apt=(apt-get -o DPkg::Lock::Timeout=600)
+    if ! "${sudo[@]}" "${apt[@]}" install -y -q "${missing[@]}" >/tmp/ringvaka-apt.$$.log 2>&1; then
         # The package lists may be stale or absent on a fresh machine.
-        "${sudo[@]}" apt-get update -q >>/tmp/ringvaka-apt.$$.log 2>&1 || true
-        if ! "${sudo[@]}" apt-get install -y -q "${missing[@]}" >>/tmp/ringvaka-apt.$$.log 2>&1; then
+        "${sudo[@]}" "${apt[@]}" update -q >>/tmp/ringvaka-apt.$$.log 2>&1 || true
+        if ! "${sudo[@]}" "${apt[@]}" install -y -q "${missing[@]}" >>/tmp/ringvaka-apt.$$.log 2>&1; then
             echo "error: could not install: ${missing[*]}" >&2
             tail -n 20 /tmp/ringvaka-apt.$$.log >&2
             return 1
