@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/alarm.h"
+#include "core/program_info.h"
 #include "services/services.h"
 #include "ui/view.h"
 
@@ -18,8 +19,8 @@ struct Environment {
     Clock& clock;
     FilePresenceTest fil_finns;    // storage's fil_finns, or a fake
     std::string programDirectory;  // holds setup.ini, path.ini and alarm.wav
-    int versionMajor = 2;          // the About window's "Version: 2.0"
-    int versionMinor = 0;
+    int versionMajor = program::version_major;  // the About window's "Version: 2.0"
+    int versionMinor = program::version_minor;
 };
 
 }  // namespace ringvaka::ui

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/program_info.h"
+
 namespace ringvaka::ui {
 namespace {
 
@@ -122,7 +124,7 @@ constexpr std::array kOm{
                 .left = 1080, .top = 960, .width = 3135, .height = 255, .tabIndex = 3},
     ControlSpec{.name = "cmdok", .kind = K::Button, .parent = "", .caption = "OK",
                 .left = 3360, .top = 1560, .width = 975, .height = 375, .tabIndex = 4},
-    ControlSpec{.name = "Text1", .kind = K::TextBox, .parent = "", .caption = "https://ringvaka.example.org",
+    ControlSpec{.name = "Text1", .kind = K::TextBox, .parent = "", .caption = program::homepage,
                 .left = 1080, .top = 1200, .width = 3135, .height = 285, .tabIndex = 5,
                 .borderless = true},
 };

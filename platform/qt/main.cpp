@@ -3,6 +3,7 @@
 
 #include <csignal>
 
+#include "core/program_info.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_services.h"
 #include "storage/settings.h"
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
     QApplication::style();
     QCoreApplication::setLibraryPaths({});
     QApplication::setApplicationName(QStringLiteral("Ringvaka"));
-    QApplication::setDesktopFileName(QStringLiteral("ringvaka"));
+    QApplication::setDesktopFileName(QString::fromLatin1(ringvaka::program::id));
     // The window stays loaded while hidden; only Avsluta (or the system's close
     // of the hidden window) ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
