@@ -1,0 +1,685 @@
+#include "platform/win32/win32_view.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cwctype>
+#include <map>
+#include <string>
+
+#include "platform/win32/lists.h"
+#include "platform/win32/services_win32.h"
+#include "platform/win32/text.h"
+
+#ifdef _MSC_VER
+#pragma comment(lib, "comctl32.lib")
+#endif
+
+namespace ringvaka::win32 {
+
+using ui::ControlKind;
+using ui::ControlSpec;
+using ui::FormSpec;
+
+namespace {
+
+constexpr UINT_PTR kTimerId = 1;
+constexpr int kFirstControlId = 100;  // below are IDOK, IDCANCEL and friends
+
+template <class F>
+F system_function(const wchar_t* dll, const char* name) {
+    HMODULE m = GetModuleHandleW(dll);
+    FARPROC p = m ? GetProcAddress(m, name) : nullptr;
+    // Through void (*)(): the one function pointer type that converts to any.
+    return reinterpret_cast<F>(reinterpret_cast<void (*)()>(p));
+}
+
+UINT dpi_of(HWND hwnd) {
+    using F = UINT(WINAPI*)(HWND);
+    static const F get = system_function<F>(L"user32.dll", "GetDpiForWindow");
+    if (get && hwnd) {
+        const UINT d = get(hwnd);
+        if (d) return d;
+    }
+    HDC dc = GetDC(nullptr);
+    const int d = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+    return d > 0 ? static_cast<UINT>(d) : 96;
+}
+
+RECT outer_rect(int width, int height, DWORD style, DWORD exStyle, UINT dpi) {
+    RECT r{0, 0, width, height};
+    using F = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+    static const F adjust = system_function<F>(L"user32.dll", "AdjustWindowRectExForDpi");
+    if (adjust)
+        adjust(&r, style, FALSE, exStyle, dpi);
+    else
+        AdjustWindowRectEx(&r, style, FALSE, exStyle);
+    return r;
+}
+
+RECT work_area_of(HWND hwnd) {
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    HMONITOR m = hwnd ? MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST)
+                      : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    GetMonitorInfoW(m, &mi);
+    return mi.rcWork;
+}
+
+}  // namespace
+
+Win32View::Win32View(Win32WindowSystem& system, ui::Form& form, Win32View* owner)
+    : system_(system), form_(form), spec_(form.spec()), owner_(owner) {
+    if (spec_.border == ui::Border::Sizable) {
+        style_ = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
+        exStyle_ = spec_.showInTaskbar ? WS_EX_APPWINDOW : 0;
+    } else {
+        style_ = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+        exStyle_ = WS_EX_DLGMODALFRAME | (spec_.showInTaskbar ? WS_EX_APPWINDOW : 0);
+    }
+    // Made where it will stand, so that it takes that monitor's dpi.
+    const RECT work = work_area_of(owner ? owner->hwnd_ : nullptr);
+    hwnd_ = CreateWindowExW(exStyle_, kFormClass, widen(spec_.caption).c_str(), style_, work.left, work.top,
+                            100, 100, owner ? owner->hwnd_ : nullptr, nullptr, GetModuleHandleW(nullptr),
+                            this);
+    if (!hwnd_) throw ui::Failure(static_cast<int>(GetLastError()), "window");
+    dpi_ = dpi_of(hwnd_);
+    makeFonts();
+    createControls();
+    layout();
+    placeWindow();
+    if (spec_.appIcon) setWindowIcon(Picture::AppIcon);
+    system_.added(hwnd_);
+}
+
+Win32View::~Win32View() {
+    if (hwnd_) {
+        HWND h = hwnd_;
+        system_.removed(h);
+        SetWindowLongPtrW(h, GWLP_USERDATA, 0);
+        DestroyWindow(h);
+    }
+    if (font_) DeleteObject(font_);
+    if (boldFont_) DeleteObject(boldFont_);
+}
+
+Win32View::Control& Win32View::at(std::string_view name) {
+    auto it = index_.find(name);
+    if (it == index_.end()) throw ui::Failure(340, "no control " + std::string(name));
+    return controls_[it->second];
+}
+
+const Win32View::Control& Win32View::at(std::string_view name) const {
+    return const_cast<Win32View*>(this)->at(name);
+}
+
+Win32View::Control* Win32View::byWindow(HWND hwnd) {
+    for (auto& c : controls_)
+        if (c.hwnd == hwnd) return &c;
+    return nullptr;
+}
+
+void Win32View::makeFonts() {
+    if (font_) DeleteObject(font_);
+    if (boldFont_) DeleteObject(boldFont_);
+    // MS Sans Serif 8.25 pt: 825/7200 of an inch.
+    const int height = -MulDiv(825, static_cast<int>(dpi_), 7200);
+    auto make = [&](int weight) {
+        return CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
+    };
+    font_ = make(FW_NORMAL);
+    boldFont_ = make(FW_BOLD);
+}
+
+void Win32View::applyFont(Control& c) {
+    SendMessageW(c.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(c.bold ? boldFont_ : font_), TRUE);
+}
+
+void Win32View::createControls() {
+    // Creation order is the order of the children, which is the tab order
+    // that IsDialogMessage follows: the focusable controls by tab index, then
+    // the rest; the frames come last so that they lie beneath the controls
+    // drawn inside them.
+    std::vector<const ControlSpec*> order;
+    for (const auto& c : spec_.controls) order.push_back(&c);
+    auto rank = [](const ControlSpec* c) {
+        if (c->kind == ControlKind::Frame) return 2;
+        return c->tabIndex < 0 ? 1 : 0;
+    };
+    std::stable_sort(order.begin(), order.end(), [&](const ControlSpec* a, const ControlSpec* b) {
+        if (rank(a) != rank(b)) return rank(a) < rank(b);
+        return a->tabIndex < b->tabIndex;
+    });
+
+    controls_.resize(spec_.controls.size());
+    for (size_t i = 0; i < spec_.controls.size(); ++i) {
+        controls_[i].spec = &spec_.controls[i];
+        controls_[i].bold = spec_.controls[i].bold;
+        controls_[i].left = spec_.controls[i].left;
+        index_.emplace(std::string(spec_.controls[i].name), i);
+    }
+
+    HINSTANCE inst = GetModuleHandleW(nullptr);
+    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, inst,
+                               nullptr);
+
+    for (const ControlSpec* s : order) {
+        const size_t i = static_cast<size_t>(s - spec_.controls.data());
+        Control& c = controls_[i];
+        const wchar_t* cls = L"STATIC";
+        DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
+        DWORD ex = 0;
+        std::wstring caption = widen(s->caption);
+        switch (s->kind) {
+            case ControlKind::Frame:
+                cls = L"BUTTON";
+                style |= BS_GROUPBOX;
+                caption.clear();
+                break;
+            case ControlKind::Label:
+                style |= SS_LEFT | SS_NOPREFIX;
+                break;
+            case ControlKind::TextBox:
+                cls = L"EDIT";
+                style |= WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT;
+                if (!s->borderless) ex |= WS_EX_CLIENTEDGE;
+                break;
+            case ControlKind::Button:
+                cls = L"BUTTON";
+                style |= WS_TABSTOP | BS_PUSHBUTTON;
+                break;
+            case ControlKind::Image:
+                style |= SS_ICON | SS_REALSIZEIMAGE;
+                caption.clear();
+                break;
+            case ControlKind::DriveList:
+                cls = L"COMBOBOX";
+                style |= WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+                caption.clear();
+                break;
+            case ControlKind::DirList:
+            case ControlKind::FileList:
+                cls = L"LISTBOX";
+                style |= WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+                ex |= WS_EX_CLIENTEDGE;
+                caption.clear();
+                break;
+        }
+        if (s->visible) style |= WS_VISIBLE;
+        if (!s->enabled) style |= WS_DISABLED;
+        c.hwnd = CreateWindowExW(ex, cls, caption.c_str(), style, 0, 0, 0, 0, hwnd_,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i)), inst,
+                                 nullptr);
+        if (!c.hwnd) throw ui::Failure(static_cast<int>(GetLastError()), "control");
+        applyFont(c);
+        if (s->kind == ControlKind::TextBox && s->maxLength > 0)
+            // Limits typing only; text set by the program is kept whole.
+            SendMessageW(c.hwnd, EM_SETLIMITTEXT, static_cast<WPARAM>(s->maxLength), 0);
+        if (s->kind == ControlKind::Image && s->appIcon) setPicture(s->name, Picture::AppIcon);
+        if (!s->tooltip.empty() && tooltip_) {
+            TTTOOLINFOW ti{};
+            ti.cbSize = sizeof ti;
+            ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+            ti.hwnd = hwnd_;
+            ti.uId = reinterpret_cast<UINT_PTR>(c.hwnd);
+            std::wstring tip = widen(s->tooltip);
+            ti.lpszText = tip.data();
+            SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+        }
+        if (s->kind == ControlKind::DriveList || s->kind == ControlKind::DirList ||
+            s->kind == ControlKind::FileList) {
+            c.list = std::make_unique<ListState>();
+            c.list->pattern = widen(s->pattern.empty() ? std::string_view("*.*") : s->pattern);
+            c.list->path = current_folder();
+            c.list->drive = drive_of(c.list->path);
+            if (s->kind == ControlKind::DirList && !c.list->drive.empty()) driveFolders_[c.list->drive] = c.list->path;
+            refreshList(c);
+        }
+    }
+}
+
+void Win32View::layout() {
+    for (auto& c : controls_) {
+        int x = c.left, y = c.spec->top;
+        if (!c.spec->parent.empty()) {
+            const Control& f = at(c.spec->parent);
+            x += f.left;
+            y += f.spec->top;
+        }
+        int h = c.spec->height;
+        // A drop-down list's height is that of its open list.
+        const int extra = c.spec->kind == ControlKind::DriveList ? 3000 : 0;
+        if (c.spec->kind == ControlKind::Image) {
+            // An image takes the size of its picture.
+            SetWindowPos(c.hwnd, nullptr, px(x), px(y), 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
+            continue;
+        }
+        SetWindowPos(c.hwnd, nullptr, px(x), px(y), px(c.spec->width), px(h + extra),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void Win32View::placeWindow() {
+    const RECT r = outer_rect(px(spec_.clientWidth), px(spec_.clientHeight), style_, exStyle_, dpi_);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    RECT around;
+    if (spec_.startPosition == ui::StartPosition::CenterOwner && owner_)
+        GetWindowRect(owner_->hwnd_, &around);
+    else
+        around = work_area_of(nullptr);
+    const RECT work = work_area_of(owner_ ? owner_->hwnd_ : nullptr);
+    int x = around.left + ((around.right - around.left) - w) / 2;
+    int y = around.top + ((around.bottom - around.top) - h) / 2;
+    // Keep the title bar on the screen.
+    x = std::max<int>(work.left, std::min<int>(x, work.right - w));
+    y = std::max<int>(work.top, std::min<int>(y, work.bottom - h));
+    SetWindowPos(hwnd_, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32View::focusFirst() {
+    HWND first = savedFocus_;
+    if (!first || !IsWindowEnabled(first) || !IsWindowVisible(first))
+        first = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
+    if (first) SetFocus(first);
+}
+
+void Win32View::setText(std::string_view control, const std::string& text) {
+    SetWindowTextW(at(control).hwnd, widen(text).c_str());
+}
+
+std::string Win32View::text(std::string_view control) const {
+    HWND h = at(control).hwnd;
+    const int n = GetWindowTextLengthW(h);
+    std::wstring w(static_cast<size_t>(n) + 1, L'\0');
+    const int got = GetWindowTextW(h, w.data(), n + 1);
+    w.resize(static_cast<size_t>(std::max(got, 0)));
+    return narrow(w);
+}
+
+void Win32View::setEnabled(std::string_view control, bool enabled) { EnableWindow(at(control).hwnd, enabled); }
+
+bool Win32View::isEnabled(std::string_view control) const { return IsWindowEnabled(at(control).hwnd) != FALSE; }
+
+void Win32View::setVisible(std::string_view control, bool visible) {
+    ShowWindow(at(control).hwnd, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void Win32View::setBold(std::string_view control, bool bold) {
+    Control& c = at(control);
+    c.bold = bold;
+    applyFont(c);
+}
+
+void Win32View::setColour(std::string_view control, ui::Colour colour) {
+    Control& c = at(control);
+    c.colour = colour;
+    InvalidateRect(c.hwnd, nullptr, TRUE);
+}
+
+void Win32View::setLeft(std::string_view control, int twips) {
+    at(control).left = twips;
+    layout();
+}
+
+void Win32View::setPicture(std::string_view control, Picture) {
+    Control& c = at(control);
+    // The picture in its own size: 48 pixels where the control is made for
+    // it, else the system's icon size.
+    const int room = std::min(c.spec->width, c.spec->height);
+    const int size = room >= 720 ? MulDiv(48, static_cast<int>(dpi_), 96) : GetSystemMetrics(SM_CXICON);
+    SendMessageW(c.hwnd, STM_SETICON, reinterpret_cast<WPARAM>(app_icon(size)), 0);
+}
+
+void Win32View::setFocus(std::string_view control) {
+    HWND h = at(control).hwnd;
+    savedFocus_ = h;
+    if (IsWindowVisible(hwnd_)) SetFocus(h);
+}
+
+// The lists.
+
+void Win32View::refreshList(Control& c) {
+    ListState& l = *c.list;
+    HWND h = c.hwnd;
+    SendMessageW(h, WM_SETREDRAW, FALSE, 0);
+    switch (c.spec->kind) {
+        case ControlKind::DriveList: {
+            SendMessageW(h, CB_RESETCONTENT, 0, 0);
+            l.drives = list_drives();
+            int sel = -1;
+            for (size_t i = 0; i < l.drives.size(); ++i) {
+                SendMessageW(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(l.drives[i].shown.c_str()));
+                if (same_drive(l.drives[i].root, l.drive)) sel = static_cast<int>(i);
+            }
+            if (sel < 0 && !l.drive.empty()) {
+                // A drive the system no longer lists still shows as chosen.
+                DriveEntry e{l.drive + L"\\", l.drive};
+                l.drives.push_back(e);
+                sel = static_cast<int>(SendMessageW(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.shown.c_str())));
+            }
+            SendMessageW(h, CB_SETCURSEL, static_cast<WPARAM>(sel), 0);
+            break;
+        }
+        case ControlKind::DirList: {
+            SendMessageW(h, LB_RESETCONTENT, 0, 0);
+            l.items = folder_tree(l.path);
+            int sel = 0;
+            for (size_t i = 0; i < l.items.size(); ++i) {
+                SendMessageW(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(l.items[i].shown.c_str()));
+                if (l.items[i].path == l.path) sel = static_cast<int>(i);
+            }
+            SendMessageW(h, LB_SETCURSEL, static_cast<WPARAM>(sel), 0);
+            break;
+        }
+        case ControlKind::FileList: {
+            SendMessageW(h, LB_RESETCONTENT, 0, 0);
+            for (const auto& name : list_files(l.path, l.pattern))
+                SendMessageW(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+            break;
+        }
+        default:
+            break;
+    }
+    SendMessageW(h, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(h, nullptr, TRUE);
+}
+
+void Win32View::setListPath(std::string_view control, const std::string& path) {
+    Control& c = at(control);
+    if (!c.list) throw ui::Failure(438, "not a list");
+    ListState& l = *c.list;
+    const std::wstring text = widen(path);
+    if (c.spec->kind == ControlKind::DriveList) {
+        const std::wstring drive = drive_named(text);
+        DWORD error = 0;
+        if (drive.empty() || !drive_ready(drive, error)) throw ui::Failure(error ? static_cast<int>(error) : 68);
+        if (same_drive(drive, l.drive)) return;
+        l.drive = drive;
+        refreshList(c);
+        raise([&] { form_.change(c.spec->name); });
+        return;
+    }
+    // A drive alone stands for the folder the folder list last showed on that
+    // drive (the system's own idea of a drive's current folder is the root
+    // for every drive but the process's).
+    std::wstring ask = text;
+    if (names_drive_only(text)) {
+        auto it = driveFolders_.find(drive_named(text));
+        if (it != driveFolders_.end()) {
+            DWORD ignored = 0;
+            if (!resolve_folder(it->second, ignored).empty()) ask = it->second;
+        }
+    }
+    DWORD error = 0;
+    const std::wstring folder = resolve_folder(ask, error);
+    if (folder.empty()) throw ui::Failure(static_cast<int>(error), "folder");
+    if (c.spec->kind == ControlKind::DirList && !drive_of(folder).empty()) driveFolders_[drive_of(folder)] = folder;
+    const bool changed = folder != l.path;
+    l.path = folder;
+    refreshList(c);
+    if (changed && c.spec->kind == ControlKind::DirList) raise([&] { form_.change(c.spec->name); });
+}
+
+std::string Win32View::listPath(std::string_view control) const {
+    const Control& c = at(control);
+    if (!c.list) throw ui::Failure(438, "not a list");
+    if (c.spec->kind == ControlKind::DriveList) {
+        for (const auto& d : c.list->drives)
+            if (same_drive(d.root, c.list->drive)) return narrow(d.shown);
+        return narrow(c.list->drive);
+    }
+    return narrow(c.list->path);
+}
+
+void Win32View::setPattern(std::string_view control, const std::string& pattern) {
+    Control& c = at(control);
+    if (!c.list) throw ui::Failure(438, "not a list");
+    c.list->pattern = widen(pattern);
+    refreshList(c);
+}
+
+std::string Win32View::pattern(std::string_view control) const {
+    const Control& c = at(control);
+    if (!c.list) throw ui::Failure(438, "not a list");
+    return narrow(c.list->pattern);
+}
+
+std::string Win32View::selectedFile(std::string_view control) const {
+    HWND h = at(control).hwnd;
+    const LRESULT sel = SendMessageW(h, LB_GETCURSEL, 0, 0);
+    if (sel == LB_ERR) return {};
+    const LRESULT n = SendMessageW(h, LB_GETTEXTLEN, static_cast<WPARAM>(sel), 0);
+    if (n == LB_ERR) return {};
+    std::wstring w(static_cast<size_t>(n) + 1, L'\0');
+    SendMessageW(h, LB_GETTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(w.data()));
+    w.resize(static_cast<size_t>(n));
+    return narrow(w);
+}
+
+void Win32View::setTimerInterval(int ms) {
+    timerInterval_ = ms;
+    if (ms > 0)
+        SetTimer(hwnd_, kTimerId, static_cast<UINT>(ms), nullptr);
+    else
+        KillTimer(hwnd_, kTimerId);
+}
+
+// The window.
+
+void Win32View::setWindowIcon(Picture) {
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(app_icon(GetSystemMetrics(SM_CXICON))));
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL,
+                 reinterpret_cast<LPARAM>(app_icon(GetSystemMetrics(SM_CXSMICON))));
+}
+
+void Win32View::show() {
+    if (IsIconic(hwnd_))
+        ShowWindow(hwnd_, SW_RESTORE);
+    else
+        ShowWindow(hwnd_, shownOnce_ ? SW_SHOW : SW_SHOWNORMAL);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        focusFirst();
+    }
+}
+
+void Win32View::showModal() {
+    modal_ = true;
+    closed_ = false;
+    HWND ownerWindow = owner_ ? owner_->hwnd_ : nullptr;
+    placeWindow();
+    // Modal: the owner takes no input until this window has closed. The loop
+    // below goes on dispatching every message of the thread, so the owner's
+    // timer keeps ticking.
+    if (ownerWindow) EnableWindow(ownerWindow, FALSE);
+    show();
+    SetForegroundWindow(hwnd_);
+    focusFirst();
+    MSG msg;
+    while (!closed_) {
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0) {
+            PostQuitMessage(static_cast<int>(msg.wParam));  // for the outer loop
+            break;
+        }
+        if (got == -1) break;
+        system_.dispatch(msg);
+    }
+    // The owner first, so that it, not some other program, becomes active.
+    if (ownerWindow) EnableWindow(ownerWindow, TRUE);
+    ShowWindow(hwnd_, SW_HIDE);
+    if (ownerWindow) SetActiveWindow(ownerWindow);
+    modal_ = false;
+}
+
+void Win32View::hide() { ShowWindow(hwnd_, SW_HIDE); }
+
+void Win32View::minimise() { ShowWindow(hwnd_, SW_MINIMIZE); }
+
+bool Win32View::isVisible() const { return IsWindowVisible(hwnd_) != FALSE; }
+
+void Win32View::activate() {
+    // While a dialog of ours is open over this window, that dialog is the one
+    // that can take the focus.
+    HWND target = GetLastActivePopup(hwnd_);
+    if (!target || !IsWindowVisible(target)) target = hwnd_;
+    SetForegroundWindow(target);
+    SetActiveWindow(target);
+}
+
+void Win32View::close() {
+    if (closed_) return;
+    closed_ = true;
+    if (modal_) {
+        HWND ownerWindow = owner_ ? owner_->hwnd_ : nullptr;
+        if (ownerWindow) EnableWindow(ownerWindow, TRUE);
+        ShowWindow(hwnd_, SW_HIDE);
+        PostMessageW(hwnd_, WM_NULL, 0, 0);  // wakes the modal loop
+        return;
+    }
+    ShowWindow(hwnd_, SW_HIDE);
+    if (owner_ == nullptr) PostQuitMessage(0);  // the main window unloads: the program ends
+}
+
+ui::MessageAnswer Win32View::messageBox(const std::string& text, ui::MessageKind kind) {
+    const UINT flags = kind == ui::MessageKind::Question ? MB_ICONQUESTION | MB_YESNO : MB_ICONWARNING | MB_OK;
+    const int r = MessageBoxW(hwnd_, widen(text).c_str(), L"Ringvaka", flags);
+    if (r == IDYES) return ui::MessageAnswer::Yes;
+    if (r == IDNO) return ui::MessageAnswer::No;
+    return ui::MessageAnswer::Ok;
+}
+
+// Events.
+
+void Win32View::command(int id, int code, HWND from) {
+    if (id < kFirstControlId) {
+        // Enter (IDOK from IsDialogMessage) presses the button that has the
+        // focus; there is no default button, and Esc (IDCANCEL) does nothing.
+        if (id == IDOK) {
+            Control* c = byWindow(GetFocus());
+            if (c && c->spec->kind == ControlKind::Button && IsWindowEnabled(c->hwnd))
+                raise([&] { form_.click(c->spec->name); });
+        }
+        return;
+    }
+    const size_t i = static_cast<size_t>(id - kFirstControlId);
+    if (i >= controls_.size() || controls_[i].hwnd != from) return;
+    Control& c = controls_[i];
+    switch (c.spec->kind) {
+        case ControlKind::Button:
+            if (code == BN_CLICKED) raise([&] { form_.click(c.spec->name); });
+            break;
+        case ControlKind::FileList:
+            if (code == LBN_SELCHANGE) raise([&] { form_.click(c.spec->name); });
+            if (code == LBN_DBLCLK) raise([&] { form_.dblClick(c.spec->name); });
+            break;
+        case ControlKind::DirList:
+            if (code == LBN_DBLCLK) {
+                const LRESULT sel = SendMessageW(c.hwnd, LB_GETCURSEL, 0, 0);
+                if (sel == LB_ERR || static_cast<size_t>(sel) >= c.list->items.size()) break;
+                const std::string target = narrow(c.list->items[static_cast<size_t>(sel)].path);
+                // A folder that cannot be opened (gone, no access) is refused.
+                raise([&] { setListPath(c.spec->name, target); });
+            }
+            break;
+        case ControlKind::DriveList:
+            if (code == CBN_SELCHANGE) {
+                const LRESULT sel = SendMessageW(c.hwnd, CB_GETCURSEL, 0, 0);
+                if (sel == CB_ERR || static_cast<size_t>(sel) >= c.list->drives.size()) break;
+                const std::wstring root = c.list->drives[static_cast<size_t>(sel)].root;
+                DWORD error = 0;
+                if (!drive_ready(drive_named(root), error)) {
+                    // A drive with no medium stays chosen in the drive list,
+                    // without a word; the folder list refuses it, so the
+                    // folder and file lists stay where they were.
+                    c.list->drive = drive_named(root);
+                    raise([&] { form_.change(c.spec->name); });
+                    break;
+                }
+                raise([&] { setListPath(c.spec->name, narrow(root)); });
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+LRESULT Win32View::message(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_COMMAND:
+            command(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp));
+            return 0;
+        case WM_TIMER:
+            if (wp == kTimerId) {
+                raise([&] { form_.timer(); });
+                return 0;
+            }
+            break;
+        case WM_CLOSE: {
+            bool cancel = false;
+            raise([&] { form_.unload(cancel); });
+            if (!cancel) close();
+            return 0;
+        }
+        case WM_ACTIVATE:
+            if (LOWORD(wp) == WA_INACTIVE) {
+                HWND f = GetFocus();
+                if (f && IsChild(hwnd_, f)) savedFocus_ = f;
+            } else {
+                focusFirst();
+            }
+            return 0;
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLOREDIT: {
+            Control* c = byWindow(reinterpret_cast<HWND>(lp));
+            HDC dc = reinterpret_cast<HDC>(wp);
+            if (c && c->spec->kind == ControlKind::Label) {
+                SetTextColor(dc, c->colour.kind == ui::Colour::Rgb
+                                     ? RGB(c->colour.r, c->colour.g, c->colour.b)
+                                     : GetSysColor(COLOR_BTNTEXT));
+                SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+                return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+            }
+            if (c && c->spec->kind == ControlKind::TextBox && c->spec->borderless) {
+                // Reads like a label: the button face behind the text.
+                SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+                SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+                return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+            }
+            break;
+        }
+        case 0x02E0: {  // WM_DPICHANGED: the window moved to a monitor of another dpi
+            dpi_ = HIWORD(wp);
+            makeFonts();
+            for (auto& c : controls_) applyFont(c);
+            for (auto& c : controls_)
+                if (c.spec->kind == ControlKind::Image && c.spec->appIcon) setPicture(c.spec->name, Picture::AppIcon);
+            layout();
+            const RECT* suggested = reinterpret_cast<const RECT*>(lp);
+            const RECT r = outer_rect(px(spec_.clientWidth), px(spec_.clientHeight), style_, exStyle_, dpi_);
+            SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, r.right - r.left, r.bottom - r.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
+        default:
+            break;
+    }
+    return DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+LRESULT CALLBACK Win32View::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
+        auto* self = static_cast<Win32View*>(cs->lpCreateParams);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<Win32View*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self || msg == WM_NCCREATE) return DefWindowProcW(hwnd, msg, wp, lp);
+    return self->message(msg, wp, lp);
+}
+
+}  // namespace ringvaka::win32
