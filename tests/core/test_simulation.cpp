@@ -9,7 +9,7 @@
 
 #include "core/alarm.h"
 #include "printers.h"
-#include "sim_clock.h"
+#include "support/sim_clock.h"
 
 namespace ringvaka {
 namespace {

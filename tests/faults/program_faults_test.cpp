@@ -6,11 +6,9 @@
 // too long for a text box.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
@@ -19,16 +17,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_services.h"
 #include "storage/settings.h"
+#include "support/program_folder.h"
+#include "support/qt_events.h"
+#include "support/recorders.h"
 #include "ui/environment.h"
 #include "ui/frmmain.h"
 #include "ui/module1.h"
@@ -36,53 +35,14 @@
 namespace ringvaka {
 namespace {
 
-std::string read_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-bool wait_for(const std::function<bool()>& condition, int ms = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > ms) return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
+using test::read_bytes;
+using test::wait_for;
 
 std::string hhmm(ClockTime t) {
     char text[8];
     std::snprintf(text, sizeof text, "%02d:%02d", t.timme, t.minut);
     return text;
 }
-
-class TempDir {
-public:
-    TempDir() {
-        std::string templ = (std::filesystem::temp_directory_path() / "ringvaka-faults-XXXXXX").string();
-        path_ = ::mkdtemp(templ.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    std::string write(const std::string& name, const std::string& bytes, bool executable = false) const {
-        const std::string p = file(name);
-        std::ofstream(p, std::ios::binary) << bytes;
-        ::chmod(p.c_str(), executable ? 0755 : 0644);
-        return p;
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // The clock as the timer sees it: one time of day per tick, in order; the
 // timer stops after the last one.
@@ -119,14 +79,6 @@ private:
     const TickClock& clock_;
 };
 
-class QuietTray : public TrayIcon {
-public:
-    void ToolTipText(const std::string&) override {}
-    void IconPicture(Picture) override {}
-    void ShowIcon() override {}
-    bool available() const override { return true; }
-};
-
 // Any message box that opens is noted and closed, so that a message where
 // none belongs fails the test instead of blocking it.
 class MessageWatch {
@@ -149,13 +101,13 @@ private:
 // The real main window in a temporary program folder with a sound beside
 // the program; launching through the real launcher.
 struct Program {
-    TempDir dir;
+    test::ProgramFolder dir;
     TickClock clock;
     RingLog sound{clock};
     qt::DesktopLauncher launcher;
-    QuietTray tray;
+    test::RecordingTray tray;
     qt::QtWindowSystem windows{nullptr, [] {}};
-    ui::Environment env{windows, sound, launcher, tray, clock, fil_finns, dir.path()};
+    ui::Environment env{windows, sound, launcher, tray, clock, fil_finns, dir.dir()};
     std::unique_ptr<ui::frmmain> main;
     MessageWatch messages;
 
@@ -277,7 +229,7 @@ std::string probe_script(const std::string& log) {
 // A fake opener, first on PATH, that notes its working folder and arguments.
 class FakeOpener {
 public:
-    explicit FakeOpener(const TempDir& dir) : log(dir.file("opened.log")) {
+    explicit FakeOpener(const test::ProgramFolder& dir) : log(dir.file("opened.log")) {
         std::filesystem::create_directory(dir.file("bin"));
         dir.write("bin/xdg-open",
                   "#!/bin/sh\nprintf '%s|%s|%s\\n' \"$(pwd)\" \"$#\" \"$1\" >> '" + log + "'\n", true);

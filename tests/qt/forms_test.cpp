@@ -18,7 +18,9 @@
 
 #include "platform/qt/qt_backend.h"
 #include "storage/settings.h"
-#include "support.h"
+#include "support/program_folder.h"
+#include "support/qt_events.h"
+#include "support/recorders.h"
 #include "ui/environment.h"
 #include "ui/forms.h"
 #include "ui/module1.h"
@@ -28,7 +30,7 @@ namespace {
 
 using qt::QtFormView;
 using qt::QtWindowSystem;
-using test::TempDir;
+using test::ProgramFolder;
 using test::wait_for;
 
 // A form with a table and no handlers: what the backend builds by itself.
@@ -44,14 +46,14 @@ private:
 // The real main window with recording services, in a temporary program
 // folder holding alarm.wav.
 struct MainRig {
-    TempDir dir;
+    ProgramFolder dir;
     test::RecordingSound sound;
     test::RecordingLauncher launcher;
     test::RecordingTray tray;
     test::SetClock clock;
     int quits = 0;
     QtWindowSystem windows{nullptr, [this] { ++quits; }};
-    ui::Environment env{windows, sound, launcher, tray, clock, fil_finns, dir.path()};
+    ui::Environment env{windows, sound, launcher, tray, clock, fil_finns, dir.dir()};
     std::unique_ptr<ui::frmmain> main;
 
     MainRig() {
@@ -355,7 +357,7 @@ void click_item(QListWidget* list, QListWidgetItem* item, bool twice = false) {
 }
 
 struct BrowseRig : MainRig {
-    TempDir sounds;
+    ProgramFolder sounds;
     BrowseRig() {
         sounds.write("a.wav", test::tiny_wav());
         sounds.write("b.wav", test::tiny_wav());
@@ -363,7 +365,7 @@ struct BrowseRig : MainRig {
         sounds.write(".dolt.wav", test::tiny_wav());
         sounds.write("B.WAV", test::tiny_wav());
         sounds.write("sub/d.wav", test::tiny_wav());
-        spara_sökväg(dir.path(), sounds.path());
+        spara_sökväg(dir.dir(), sounds.dir());
     }
 };
 

@@ -6,14 +6,16 @@
 
 #include "platform/qt/lists.h"
 #include "platform/qt/qt_backend.h"
-#include "support.h"
+#include "support/program_folder.h"
+#include "support/qt_events.h"
+#include "support/recorders.h"
 #include "ui/forms.h"
 
 namespace ringvaka {
 namespace {
 
 using qt::Drive;
-using test::TempDir;
+using test::ProgramFolder;
 
 TEST(QtDrives, MountTableGivesTheVolumesAPersonRecognises) {
     const std::string mounts =
@@ -91,14 +93,14 @@ public:
 };
 
 struct ListsRig {
-    TempDir home, data;
+    ProgramFolder home, data;
     std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
     ListsForm form;
     qt::QtWindowSystem windows{nullptr, [] {}};
     std::unique_ptr<ui::FormView> view;
 
     ListsRig() {
-        ::setenv("HOME", home.path().c_str(), 1);  // a second drive besides the root
+        ::setenv("HOME", home.dir().c_str(), 1);  // a second drive besides the root
         data.write("one.wav", test::tiny_wav());
         data.write("Two.wav", test::tiny_wav());
         data.write("notes.txt", "x");
@@ -123,20 +125,20 @@ struct ListsRig {
 
 TEST(QtFolderList, ShowsTheAncestorsAndSubfoldersAndRaisesChange) {
     ListsRig rig;
-    rig.view->setListPath("Dir1", rig.data.path() + "/");
-    EXPECT_EQ(rig.view->listPath("Dir1"), rig.data.path());
+    rig.view->setListPath("Dir1", rig.data.dir() + "/");
+    EXPECT_EQ(rig.view->listPath("Dir1"), rig.data.dir());
     EXPECT_EQ(rig.form.events, (std::vector<std::string>{"change Dir1"}));
     auto items = rig.items("Dir1");
     ASSERT_GE(items.size(), 3u);
     EXPECT_EQ(items.front(), "/");
-    EXPECT_EQ(items[items.size() - 2], std::filesystem::path(rig.data.path()).filename().string());
+    EXPECT_EQ(items[items.size() - 2], std::filesystem::path(rig.data.dir()).filename().string());
     EXPECT_EQ(items.back(), "sub");  // hidden folders and files are not folders to offer
-    EXPECT_EQ(rig.view->listPath("File1"), rig.data.path());
+    EXPECT_EQ(rig.view->listPath("File1"), rig.data.dir());
     EXPECT_EQ(rig.items("File1"), (std::vector<std::string>{"one.wav", "Two.wav"}));
 
     // The same folder again is no change.
     rig.form.events.clear();
-    rig.view->setListPath("Dir1", rig.data.path());
+    rig.view->setListPath("Dir1", rig.data.dir());
     EXPECT_TRUE(rig.form.events.empty());
 
     // A double-click opens a folder.
@@ -153,13 +155,13 @@ TEST(QtFolderList, ShowsTheAncestorsAndSubfoldersAndRaisesChange) {
 
 TEST(QtFolderList, AFolderItCannotShowIsRefusedAndNothingChanges) {
     ListsRig rig;
-    rig.view->setListPath("Dir1", rig.data.path());
+    rig.view->setListPath("Dir1", rig.data.dir());
     rig.form.events.clear();
     for (const std::string& bad : {rig.data.file("gone"), rig.data.file("notes.txt"), std::string()}) {
         SCOPED_TRACE(bad);
         for (const char* list : {"Dir1", "File1"}) {
             EXPECT_THROW(rig.view->setListPath(list, bad), ui::Failure);
-            EXPECT_EQ(rig.view->listPath(list), rig.data.path());
+            EXPECT_EQ(rig.view->listPath(list), rig.data.dir());
         }
     }
     EXPECT_THROW(rig.view->setListPath("Drive1", ""), ui::Failure);
@@ -170,7 +172,7 @@ TEST(QtFolderList, AFolderItCannotShowIsRefusedAndNothingChanges) {
 
 TEST(QtFileList, PatternSelectionAndClick) {
     ListsRig rig;
-    rig.view->setListPath("File1", rig.data.path());
+    rig.view->setListPath("File1", rig.data.dir());
     EXPECT_EQ(rig.view->pattern("File1"), "*.wav");
     rig.view->setPattern("File1", "*.*");
     EXPECT_EQ(rig.items("File1"), (std::vector<std::string>{"notes.txt", "one.wav", "Two.wav"}));
@@ -186,9 +188,9 @@ TEST(QtFileList, PatternSelectionAndClick) {
 
 TEST(QtDriveList, TakesTheDriveHoldingAPathAndReturnsToItsFolder) {
     ListsRig rig;
-    const std::string homeFolder = qt::normal_folder(rig.home.path());
-    rig.view->setListPath("Dir1", rig.data.path());
-    rig.view->setListPath("Drive1", rig.data.path());  // the root drive
+    const std::string homeFolder = qt::normal_folder(rig.home.dir());
+    rig.view->setListPath("Dir1", rig.data.dir());
+    rig.view->setListPath("Drive1", rig.data.dir());  // the root drive
     EXPECT_EQ(rig.view->listPath("Drive1"), "/");
 
     rig.form.events.clear();
@@ -201,8 +203,8 @@ TEST(QtDriveList, TakesTheDriveHoldingAPathAndReturnsToItsFolder) {
     // Back on the root drive, the folder list returns to the folder it showed there.
     rig.view->setListPath("Drive1", "/");
     EXPECT_EQ(rig.view->listPath("Drive1"), "/");
-    EXPECT_EQ(rig.view->listPath("Dir1"), rig.data.path());
-    EXPECT_EQ(rig.view->listPath("File1"), rig.data.path());
+    EXPECT_EQ(rig.view->listPath("Dir1"), rig.data.dir());
+    EXPECT_EQ(rig.view->listPath("File1"), rig.data.dir());
     // A direct setting of the folder list is taken as it is.
     rig.view->setListPath("Dir1", "/");
     EXPECT_EQ(rig.view->listPath("Dir1"), "/");

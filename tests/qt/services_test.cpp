@@ -15,15 +15,17 @@
 
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_services.h"
-#include "support.h"
+#include "support/program_folder.h"
+#include "support/qt_events.h"
+#include "support/recorders.h"
 
 namespace ringvaka {
 namespace {
 
-using test::TempDir;
+using test::ProgramFolder;
 
 TEST(QtSound, OnlyARegularFileWithARiffWaveHeaderIsPlayed) {
-    TempDir dir;
+    ProgramFolder dir;
     ASSERT_EQ(::mkfifo(dir.file("fifo.wav").c_str(), 0600), 0);
     struct Case {
         std::string name, bytes;
@@ -43,13 +45,13 @@ TEST(QtSound, OnlyARegularFileWithARiffWaveHeaderIsPlayed) {
         EXPECT_EQ(qt::is_riff_wave(dir.file(c.name)), c.wave) << c.name;
     }
     EXPECT_FALSE(qt::is_riff_wave(dir.file("missing.wav")));
-    EXPECT_FALSE(qt::is_riff_wave(dir.path()));
+    EXPECT_FALSE(qt::is_riff_wave(dir.dir()));
     EXPECT_FALSE(qt::is_riff_wave(""));
     EXPECT_FALSE(qt::is_riff_wave(dir.file("fifo.wav")));  // returns at once: no writer is waited for
 }
 
 TEST(QtSound, FilesThatCannotPlayAreSilentAndReturnAtOnce) {
-    TempDir dir;
+    ProgramFolder dir;
     ::mkfifo(dir.file("fifo.wav").c_str(), 0600);
     dir.write("text.wav", "not a sound");
     qt::CanberraSound sound;
@@ -78,7 +80,7 @@ std::string wait_and_read(const std::string& path) {
 }
 
 TEST(QtLauncher, ProgramsRunInTheRootWithTheirPathAloneAndNothingWaits) {
-    TempDir dir;
+    ProgramFolder dir;
     const std::string script = "#!/bin/sh\nprintf '%s|%s|%s' \"$(pwd)\" \"$#\" \"$0\" > \"$0.out\"\n";
     qt::DesktopLauncher launcher;
     for (const char* name : kAwkwardNames) {
@@ -89,7 +91,7 @@ TEST(QtLauncher, ProgramsRunInTheRootWithTheirPathAloneAndNothingWaits) {
     }
     // A relative name is the current folder's file, also one that starts with '-'.
     const auto old = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
+    std::filesystem::current_path(dir.dir());
     launcher.open("-leading");
     std::filesystem::current_path(old);
     EXPECT_FALSE(std::filesystem::exists(dir.file("pwned")));
@@ -102,7 +104,7 @@ TEST(QtLauncher, ProgramsRunInTheRootWithTheirPathAloneAndNothingWaits) {
 }
 
 TEST(QtLauncher, OtherFilesGoToTheOpenerAsOneAbsoluteArgument) {
-    TempDir dir;
+    ProgramFolder dir;
     const std::string log = dir.file("opener.log");
     const std::string opener =
         dir.write("fake-open", "#!/bin/sh\nprintf '%s|%s|%s\\n' \"$(pwd)\" \"$#\" \"$1\" >> '" + log + "'\n");
@@ -118,7 +120,7 @@ TEST(QtLauncher, OtherFilesGoToTheOpenerAsOneAbsoluteArgument) {
     }
     dir.write("sub folder/inside", "x");
     const auto old = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
+    std::filesystem::current_path(dir.dir());
     launcher.open("-leading.txt");
     launcher.open("sub folder/");  // a folder opens like a document
     std::filesystem::current_path(old);

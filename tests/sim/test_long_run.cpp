@@ -19,10 +19,10 @@
 #include <variant>
 #include <vector>
 
-#include "../core/sim_clock.h"
-#include "../ui/fakes.h"
 #include "core/alarm.h"
 #include "stockholm.h"
+#include "support/fake_windows.h"
+#include "support/sim_clock.h"
 #include "ui/frmmain.h"
 
 namespace ringvaka {
@@ -341,26 +341,17 @@ void run_engine(const Case& c, Checker& check) {
     EXPECT_TRUE(engine.schedule().aktiv);
 }
 
-// The clock of the main window, read from the simulated clock.
-class SimulatedClock : public Clock {
-public:
-    explicit SimulatedClock(sim::SimClock& c) : c_(c) {}
-    ClockTime now() override { return c_.now(); }
-
-private:
-    sim::SimClock& c_;
-};
-
 struct FormRig {
     ui::fake::Log log;
     ui::fake::FakeWindows windows{log};
-    ui::fake::FakeSound sound{log};
-    ui::fake::FakeLauncher launcher{log};
-    ui::fake::FakeTray tray{log};
+    test::RecordingSound sound{&log};
+    test::RecordingLauncher launcher{&log};
+    test::RecordingTray tray{&log};
     sim::SimClock sim_clock{0, clock_at};
-    SimulatedClock clock{sim_clock};
-    ui::fake::TempDir dir;
-    ui::Environment env{windows, sound, launcher, tray, clock, presence, dir.str()};
+    // The main window's clock reads the simulated one.
+    test::SetClock clock{[this] { return sim_clock.now(); }};
+    test::ProgramFolder dir;
+    ui::Environment env{windows, sound, launcher, tray, clock, presence, dir.dir()};
 };
 
 // A line of the fakes' log as the same short text the engine run gives.

@@ -25,7 +25,7 @@
 #endif
 
 #include "posix_child.h"
-#include "program_folder.h"
+#include "support/program_folder.h"
 #include "storage/settings.h"
 
 namespace ringvaka {

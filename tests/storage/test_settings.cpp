@@ -17,7 +17,7 @@
 #endif
 
 #include "posix_child.h"
-#include "program_folder.h"
+#include "support/program_folder.h"
 #include "storage/settings.h"
 
 namespace ringvaka {
@@ -277,7 +277,7 @@ TEST(SettingsFiles, FoundButUnreadableFilesReadAsEmpty) {
     folder.write("alarm.wav", "RIFF");
     ASSERT_EQ(::chmod(folder.fs_path("setup.ini").c_str(), 0), 0);
     ASSERT_EQ(::chmod(folder.fs_path("path.ini").c_str(), 0), 0);
-    const std::string alarm = folder.path("alarm.wav");
+    const std::string alarm = folder.file("alarm.wav");
     const int code = test::run_in_child(
         [&] {
             StoredFields f{"s", "t", "u", "v"};

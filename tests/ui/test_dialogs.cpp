@@ -1,7 +1,7 @@
 // The browse dialog and the About window, opened from the main window.
 #include <gtest/gtest.h>
 
-#include "fakes.h"
+#include "support/fake_windows.h"
 #include "storage/settings.h"
 #include "ui/frmbladdra.h"
 #include "ui/frmom.h"
@@ -37,7 +37,7 @@ TEST(Browse, FileModeThenSoundMode) {
     EXPECT_FALSE(prova1);
     EXPECT_EQ(s.v().at("txtfil").text, under(start, "prog.exe"));
     EXPECT_EQ(s.v().at("txtljud").text, "");
-    EXPECT_EQ(läs_sökväg(s.dir.str()), start);
+    EXPECT_EQ(läs_sökväg(s.dir.dir()), start);
     EXPECT_TRUE(s.windows.last("frmbläddra").destroyed);
 
     // Sound mode: the design state again; the remembered folder is back; a
@@ -61,7 +61,7 @@ TEST(Browse, FileModeThenSoundMode) {
     EXPECT_TRUE(s.log.contains("sound.play(" + under(start, "ring.wav") + ")"));
     EXPECT_EQ(s.v().at("txtljud").text, under(start, "ring.wav"));
     EXPECT_EQ(s.v().at("txtfil").text, under(start, "prog.exe"));
-    EXPECT_EQ(läs_sökväg(s.dir.str()), ljud);
+    EXPECT_EQ(läs_sökväg(s.dir.dir()), ljud);
     EXPECT_EQ(s.log.since(m).front(), "windows.createView(frmbläddra, owner frmmain)");
 }
 
@@ -77,7 +77,7 @@ TEST(Browse, AvbrytAndCloseBoxWriteNothing) {
         s.main->click("cmdfil");
         EXPECT_EQ(s.v().at("txtljud").text, "gammal.wav");
         EXPECT_EQ(s.v().at("txtfil").text, "");
-        EXPECT_FALSE(läs_sökväg(s.dir.str()).has_value());
+        EXPECT_FALSE(läs_sökväg(s.dir.dir()).has_value());
         EXPECT_TRUE(s.windows.last("frmbläddra").destroyed);
     }
 }
@@ -88,7 +88,7 @@ TEST(Browse, OkWithoutAChoiceEmptiesTheFieldAndRemembersTheFolder) {
     s.windows.modalScripts["frmbläddra"].push_back([](FakeView& d) { d.userClick("cmdok"); });
     s.main->click("cmdfil");
     EXPECT_EQ(s.v().at("txtljud").text, "");
-    EXPECT_EQ(läs_sökväg(s.dir.str()), s.windows.startFolder);
+    EXPECT_EQ(läs_sökväg(s.dir.dir()), s.windows.startFolder);
 }
 
 TEST(Browse, ChosenPathHasOneSeparator) {
@@ -132,7 +132,7 @@ TEST(Browse, LoadReturnsToTheRememberedFolder) {
         SCOPED_TRACE(c.name);
         Started s;
         if (c.pathIni) {
-            ASSERT_TRUE(spara_sökväg(s.dir.str(), *c.pathIni));
+            ASSERT_TRUE(spara_sökväg(s.dir.dir(), *c.pathIni));
         }
         auto m = s.log.mark();
         frmbläddra dialog(s.env, s.main->view());
@@ -153,7 +153,7 @@ TEST(Browse, LoadReturnsToTheRememberedFolder) {
 TEST(Browse, ListsSetInOrderFolderDriveFile) {
     Started s;
     const std::string musik = under(otherDrive(), "Musik");
-    ASSERT_TRUE(spara_sökväg(s.dir.str(), musik));
+    ASSERT_TRUE(spara_sökväg(s.dir.dir(), musik));
     auto m = s.log.mark();
     frmbläddra dialog(s.env, s.main->view());
     dialog.Load();

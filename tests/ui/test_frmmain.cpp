@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "fakes.h"
+#include "support/fake_windows.h"
 #include "ui/module1.h"
 
 namespace ringvaka::ui {
@@ -13,14 +13,6 @@ namespace {
 
 using namespace fake;
 using Lines = std::vector<std::string>;
-
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-void writeFile(const std::filesystem::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-}
 
 // A started program whose sound file is present.
 struct Started : Rig {
@@ -37,7 +29,7 @@ struct Started : Rig {
 
 TEST(Start, LoadsHiddenThenShows) {
     Rig rig;
-    writeFile(rig.dir / "setup.ini", "a.wav\r\n10:00:00\r\n5\r\n2\r\n");
+    rig.dir.write("setup.ini", "a.wav\r\n10:00:00\r\n5\r\n2\r\n");
     auto main = Module1(rig.env);
     const Lines expected{
         "windows.initCommonControls()",
@@ -279,13 +271,13 @@ TEST(Exit, WritesSetupIniThenAsksOnlyWhenArmed) {
         if (c.answer) s.windows.answers.push_back(*c.answer);
         std::optional<std::string> atQuestion;
         s.windows.onMessageBox = [&](const std::string&, MessageKind) {
-            atQuestion = readFile(s.dir / "setup.ini");
+            atQuestion = s.dir.read("setup.ini").value_or("");
         };
         auto m = s.log.mark();
         s.main->click("cmdavsluta");
 
         const std::string stored = s.sound + "\r\n10:00\r\n3\r\n1\r\n";
-        EXPECT_EQ(readFile(s.dir / "setup.ini"), stored);
+        EXPECT_EQ(s.dir.read("setup.ini").value_or(""), stored);
         Lines expected;
         if (c.armed) {
             expected.push_back(
@@ -318,7 +310,7 @@ TEST(Exit, DecidesByTheStatusLabel) {
 
 TEST(Exit, UnwritableSetupIniStillEnds) {
     Started s;
-    std::filesystem::create_directory(s.dir / "setup.ini");  // a folder in the way
+    s.dir.mkdir("setup.ini");  // a folder in the way
     s.main->click("cmdavsluta");
     EXPECT_TRUE(s.windows.ended);
 }

@@ -1,6 +1,6 @@
 // What the Win32 tests share: the program put together in the test process
 // (real windows, real tray component over a recording shell call, recording
-// sound and launcher, a clock the test sets), a temporary program folder, and
+// sound and launcher, a clock the test sets, a temporary program folder) and
 // ways to act inside a modal loop.
 #pragma once
 
@@ -24,6 +24,8 @@
 #include "platform/win32/tray.h"
 #include "platform/win32/window_system.h"
 #include "storage/settings.h"
+#include "support/program_folder.h"
+#include "support/recorders.h"
 #include "ui/frmmain.h"
 #include "ui/module1.h"
 
@@ -32,62 +34,6 @@ namespace ringvaka::test {
 using win32::narrow;
 using win32::widen;
 using win32::Win32WindowSystem;
-
-// A fresh folder under the temporary folder, removed afterwards. The name
-// holds a space and a letter outside ASCII, as a user's folder may.
-class TempFolder {
-public:
-    TempFolder() {
-        static int counter = 0;
-        wchar_t tmp[MAX_PATH];
-        GetTempPathW(MAX_PATH, tmp);
-        path_ = std::filesystem::path(tmp) /
-                (L"ringvaka test \u00e5 " + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                 std::to_wstring(++counter));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::string utf8() const { return narrow(path_.wstring()); }
-    std::string utf8(const std::wstring& name) const { return narrow((path_ / name).wstring()); }
-    void write(const std::wstring& name, const std::string& bytes) const {
-        std::filesystem::create_directories((path_ / name).parent_path());
-        std::ofstream f(path_ / name, std::ios::binary);
-        f << bytes;
-    }
-    std::string read(const std::wstring& name) const {
-        std::ifstream f(path_ / name, std::ios::binary);
-        std::ostringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
-    bool exists(const std::wstring& name) const { return std::filesystem::exists(path_ / name); }
-
-private:
-    std::filesystem::path path_;
-};
-
-struct RecordingSound : SoundService {
-    std::vector<std::string> played;
-    void play(const std::string& path) override { played.push_back(path); }
-};
-
-struct RecordingLauncher : Launcher {
-    std::vector<std::string> opened;
-    void open(const std::string& path) override { opened.push_back(path); }
-};
-
-struct SetClock : Clock {
-    ClockTime time{0, 0};
-    ClockTime now() override { return time; }
-};
 
 // Every Shell_NotifyIconW call the tray component makes, passed on to the
 // real one.
@@ -217,7 +163,7 @@ inline void answer_box(int button, SeenBox& seen) {
 
 // The program, put together in this process.
 struct App {
-    TempFolder folder;
+    ProgramFolder folder;
     Win32WindowSystem windows;
     RecordingSound sound;
     RecordingLauncher launcher;
@@ -238,7 +184,7 @@ struct App {
               tray,
               clock,
               &ringvaka::fil_finns,
-              folder.utf8(),
+              folder.dir(),
               0,
               0} {
         shell_calls().clear();
@@ -267,10 +213,7 @@ struct App {
         pump();
     }
     // A sound file that the presence test finds.
-    std::string wav(const std::wstring& name = L"ring.wav") {
-        folder.write(name, "RIFF....WAVE");
-        return folder.utf8(name);
-    }
+    std::string wav(const std::string& name = "ring.wav") { return folder.write(name, "RIFF....WAVE"); }
     // Valid settings, then "Aktivera".
     void arm(const std::string& time = "07:30", const std::string& rings = "3", const std::string& minutes = "1") {
         setText("txtljud", wav());

@@ -48,17 +48,17 @@ bool centred_over(HWND window, HWND owner) {
 class Browse : public ::testing::Test {
 protected:
     void SetUp() override {
-        app.folder.write(L"sounds\\b.wav", "RIFF");
-        app.folder.write(L"sounds\\A.WAV", "RIFF");
-        app.folder.write(L"sounds\\long.wavx", "RIFF");
-        app.folder.write(L"sounds\\notes.txt", "text");
-        app.folder.write(L"sounds\\hidden.wav", "RIFF");
-        SetFileAttributesW((app.folder.path() / L"sounds\\hidden.wav").c_str(), FILE_ATTRIBUTE_HIDDEN);
-        app.folder.write(L"sounds\\inner\\deep.txt", "text");
-        std::filesystem::create_directories(app.folder.path() / L"sounds\\folder.wav");
-        sounds = app.folder.utf8(L"sounds");
+        app.folder.write("sounds\\b.wav", "RIFF");
+        app.folder.write("sounds\\A.WAV", "RIFF");
+        app.folder.write("sounds\\long.wavx", "RIFF");
+        app.folder.write("sounds\\notes.txt", "text");
+        app.folder.write("sounds\\hidden.wav", "RIFF");
+        SetFileAttributesW((app.folder.root() / L"sounds\\hidden.wav").c_str(), FILE_ATTRIBUTE_HIDDEN);
+        app.folder.write("sounds\\inner\\deep.txt", "text");
+        std::filesystem::create_directories(app.folder.root() / L"sounds\\folder.wav");
+        sounds = app.folder.file("sounds");
         // The remembered folder, in the ANSI code page as the program keeps it.
-        app.folder.write(L"path.ini", win32::to_acp(sounds) + "\r\n");
+        app.folder.write("path.ini", win32::to_acp(sounds) + "\r\n");
         app.start();
     }
     App app;
@@ -101,7 +101,7 @@ TEST_F(Browse, SoundModeShowsTheRememberedFolderAndOkFillsTheSoundField) {
     app.click("cmdfil");
     EXPECT_TRUE(seen);
     EXPECT_EQ(app.text("txtljud"), sounds + "\\b.wav");
-    EXPECT_EQ(app.folder.read(L"path.ini"), win32::to_acp(sounds) + "\r\n");
+    EXPECT_EQ(app.folder.read("path.ini"), win32::to_acp(sounds) + "\r\n");
     EXPECT_TRUE(IsWindowEnabled(app.window()));
     EXPECT_FALSE(thread_window(L"RingvakaForm", kBrowse));
 }
@@ -126,7 +126,7 @@ TEST_F(Browse, FileModeListsAllFilesAndAnOpenedFolderIsRemembered) {
     app.click("cmdbläddrafil");
     EXPECT_EQ(app.text("txtfil"), sounds + "\\notes.txt");
     EXPECT_EQ(app.text("txtljud"), "");
-    EXPECT_EQ(app.folder.read(L"path.ini"), win32::to_acp(sounds + "\\inner") + "\r\n");
+    EXPECT_EQ(app.folder.read("path.ini"), win32::to_acp(sounds + "\\inner") + "\r\n");
 
     // The next opening starts in sound mode again.
     when([&] {
@@ -158,7 +158,7 @@ TEST_F(Browse, AvbrytAndTheCloseBoxChangeNothing) {
         });
         app.click("cmdfil");
         EXPECT_EQ(app.text("txtljud"), "kept.wav");
-        EXPECT_EQ(app.folder.read(L"path.ini"), win32::to_acp(sounds) + "\r\n");
+        EXPECT_EQ(app.folder.read("path.ini"), win32::to_acp(sounds) + "\r\n");
         EXPECT_TRUE(IsWindowEnabled(app.window()));
     }
 }
@@ -188,7 +188,7 @@ TEST_F(Browse, ARememberedFolderThatCannotBeShownLeavesTheListsThatRefuseIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        app.folder.write(L"path.ini", win32::to_acp(c.remembered) + "\r\n");
+        app.folder.write("path.ini", win32::to_acp(c.remembered) + "\r\n");
         when([&] {
             HWND d = thread_window(L"RingvakaForm", kBrowse);
             if (!d) return false;
@@ -197,7 +197,7 @@ TEST_F(Browse, ARememberedFolderThatCannotBeShownLeavesTheListsThatRefuseIt) {
             return true;
         });
         app.click("cmdfil");
-        const std::string stored = app.folder.read(L"path.ini");
+        const std::string stored = app.folder.read("path.ini").value_or("");
         EXPECT_EQ(CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, stored.c_str(), -1,
                                  (win32::to_acp(c.shown) + "\r\n").c_str(), -1),
                   CSTR_EQUAL)

@@ -180,7 +180,7 @@ TEST_F(MainWindow, EnterPressesOnlyTheFocusedButton) {
 }
 
 TEST_F(MainWindow, ArmRingAndDisarmByButtonPresses) {
-    app.setText("txtfil", app.wav(L"open me.wav"));
+    app.setText("txtfil", app.wav("open me.wav"));
     app.arm(" 7:30", "2", "5");
 
     EXPECT_EQ(app.text("lblaktiv"), "Aktiverad");
@@ -205,8 +205,8 @@ TEST_F(MainWindow, ArmRingAndDisarmByButtonPresses) {
     EXPECT_TRUE(app.sound.played.empty());
     app.clock.time = {7, 30};
     app.tick();
-    EXPECT_EQ(app.launcher.opened, std::vector<std::string>{app.folder.utf8(L"open me.wav")});
-    EXPECT_EQ(app.sound.played, std::vector<std::string>{app.folder.utf8(L"ring.wav")});
+    EXPECT_EQ(app.launcher.opened, std::vector<std::string>{app.folder.file("open me.wav")});
+    EXPECT_EQ(app.sound.played, std::vector<std::string>{app.folder.file("ring.wav")});
     EXPECT_EQ(app.text("lbltidnästa"), "07:35");
     EXPECT_EQ(app.text("lblutfört"), "1");
 
@@ -278,7 +278,7 @@ TEST_F(MainWindow, AvslutaWritesSetupIniInTheAnsiCodePage) {
     app.setText("txtfil", "not stored");
     app.click("cmdavsluta");
     EXPECT_EQ(app.ended, 1);  // idle: no question
-    EXPECT_EQ(app.folder.read(L"setup.ini"), "C:\\Ljud\\\xe5\xe4\xf6 ring.wav\r\n07:30\r\n5\r\n\r\n");
+    EXPECT_EQ(app.folder.read("setup.ini"), "C:\\Ljud\\\xe5\xe4\xf6 ring.wav\r\n07:30\r\n5\r\n\r\n");
 }
 
 TEST_F(MainWindow, ExitQuestionAnsweredYesEndsAfterSaving) {
@@ -287,7 +287,7 @@ TEST_F(MainWindow, ExitQuestionAnsweredYesEndsAfterSaving) {
     answer_box(IDYES, seen);
     app.click("cmdavsluta");
     EXPECT_EQ(app.ended, 1);
-    EXPECT_NE(app.folder.read(L"setup.ini").find("\r\n08:15\r\n3\r\n1\r\n"), std::string::npos);
+    EXPECT_NE(app.folder.read("setup.ini").value_or("").find("\r\n08:15\r\n3\r\n1\r\n"), std::string::npos);
 }
 
 TEST_F(MainWindow, CloseHidesAndATrayPressBringsItBack) {
@@ -314,13 +314,13 @@ TEST_F(MainWindow, ACloseRequestWhileHiddenEndsWithoutSaving) {
     SendMessageW(app.window(), WM_CLOSE, 0, 0);
     EXPECT_TRUE(quit_posted());
     EXPECT_EQ(app.ended, 0);
-    EXPECT_FALSE(app.folder.exists(L"setup.ini"));
+    EXPECT_FALSE(app.folder.exists("setup.ini"));
 }
 
 TEST_F(MainWindow, StartReadsSetupIniWhole) {
     // A second window over a program folder with settings.
     App other;
-    other.folder.write(L"setup.ini", "C:\\a\xe5.wav\r\n1234567\r\n9\r\n4\r\n");
+    other.folder.write("setup.ini", "C:\\a\xe5.wav\r\n1234567\r\n9\r\n4\r\n");
     other.start();
     EXPECT_EQ(other.text("txtljud"), "C:\\a\u00e5.wav");
     EXPECT_EQ(other.text("txttid"), "1234567");
@@ -334,7 +334,7 @@ TEST(RealServices, TestaLjudWithAMissingFileIsSilentAndShowsNothing) {
     // sound and reports nothing.
     App app(true);
     app.start();
-    app.setText("txtljud", app.folder.utf8(L"missing \u00e5.wav"));
+    app.setText("txtljud", app.folder.file("missing \u00e5.wav"));
     SeenBox seen;
     answer_box(IDOK, seen);
     app.click("cmdtestaljud");

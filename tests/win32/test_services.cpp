@@ -106,16 +106,16 @@ TEST(ShellLaunch, TestaFilRunsTheProgramInCWithNoArguments) {
     // The probe writes its working folder and command line beside itself.
     const std::wstring probe = L"cwd probe \u00e5.exe";
     std::filesystem::copy_file(std::filesystem::path(module_folder()) / L"ringvaka_cwd_probe.exe",
-                               app.folder.path() / probe);
+                               app.folder.root() / probe);
     app.start();
-    app.setText("txtfil", app.folder.utf8(probe));
+    app.setText("txtfil", app.folder.file(narrow(probe)));
     app.click("cmdtestafil");
-    for (int i = 0; i < 200 && !app.folder.exists(L"probe.txt"); ++i) {
+    for (int i = 0; i < 200 && !app.folder.exists("probe.txt"); ++i) {
         Sleep(50);
         app.pump();
     }
-    ASSERT_TRUE(app.folder.exists(L"probe.txt")) << "the program did not start";
-    const std::string seen = app.folder.read(L"probe.txt");
+    ASSERT_TRUE(app.folder.exists("probe.txt")) << "the program did not start";
+    const std::string seen = app.folder.read("probe.txt").value_or("");
     const std::string cwd = seen.substr(0, seen.find('\n'));
     EXPECT_EQ(CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, cwd.c_str(), -1, "c:\\", -1), CSTR_EQUAL) << cwd;
     EXPECT_EQ(seen.substr(seen.find('\n') + 1), "arguments: 0\n");
@@ -164,17 +164,17 @@ TEST(FileList, NamesMatchThePatternAsTheUserSeesThem) {
 }
 
 TEST(FileList, ListsOnlyVisibleFilesOfThePattern) {
-    TempFolder f;
-    f.write(L"b.wav", "x");
-    f.write(L"A.WAV", "x");
-    f.write(L"long.wavx", "x");
-    f.write(L"hidden.wav", "x");
-    SetFileAttributesW((f.path() / L"hidden.wav").c_str(), FILE_ATTRIBUTE_HIDDEN);
-    f.write(L"system.wav", "x");
-    SetFileAttributesW((f.path() / L"system.wav").c_str(), FILE_ATTRIBUTE_SYSTEM);
-    std::filesystem::create_directories(f.path() / L"folder.wav");
-    f.write(L"notes.txt", "x");
-    const std::wstring dir = f.path().wstring();
+    ProgramFolder f;
+    f.write("b.wav", "x");
+    f.write("A.WAV", "x");
+    f.write("long.wavx", "x");
+    f.write("hidden.wav", "x");
+    SetFileAttributesW((f.root() / L"hidden.wav").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    f.write("system.wav", "x");
+    SetFileAttributesW((f.root() / L"system.wav").c_str(), FILE_ATTRIBUTE_SYSTEM);
+    std::filesystem::create_directories(f.root() / L"folder.wav");
+    f.write("notes.txt", "x");
+    const std::wstring dir = f.root().wstring();
     EXPECT_EQ(win32::list_files(dir, L"*.wav"), (std::vector<std::wstring>{L"A.WAV", L"b.wav"}));
     EXPECT_EQ(win32::list_files(dir, L"*.txt;*.wav"), (std::vector<std::wstring>{L"A.WAV", L"b.wav", L"notes.txt"}));
     EXPECT_EQ(win32::list_files(dir, L"*.*"),
@@ -182,12 +182,12 @@ TEST(FileList, ListsOnlyVisibleFilesOfThePattern) {
 }
 
 TEST(FolderList, ResolvesFoldersAndDrivesAndRefusesTheRest) {
-    TempFolder f;
-    std::filesystem::create_directories(f.path() / L"sub" / L"deeper");
-    std::filesystem::create_directories(f.path() / L"hidden sub");
-    SetFileAttributesW((f.path() / L"hidden sub").c_str(), FILE_ATTRIBUTE_HIDDEN);
-    f.write(L"file.wav", "x");
-    const std::wstring dir = f.path().wstring();
+    ProgramFolder f;
+    std::filesystem::create_directories(f.root() / L"sub" / L"deeper");
+    std::filesystem::create_directories(f.root() / L"hidden sub");
+    SetFileAttributesW((f.root() / L"hidden sub").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    f.write("file.wav", "x");
+    const std::wstring dir = f.root().wstring();
     DWORD error = 0;
     EXPECT_EQ(win32::resolve_folder(dir + L"\\", error), dir);
     EXPECT_EQ(win32::resolve_folder(L"c:\\", error), L"c:\\");

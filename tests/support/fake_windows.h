@@ -1,18 +1,16 @@
-// Recording fakes of the window system, the views and the services. Every
-// call that changes something is written to one shared Log as a text line,
-// "<form>.<call>(<arguments>)" or "<service>.<call>(<arguments>)", so a test
-// can compare whole sequences. Queries (text(), isEnabled(), ...) change
-// nothing and are not recorded.
+// A recording window system for the form logic: views that keep what they
+// show in plain state and write every call that changes something to the
+// shared Log as "<form>.<call>(<arguments>)", next to the recording services'
+// lines, so a test can compare whole sequences. Queries (text(), isEnabled(),
+// ...) change nothing and are not recorded.
 #pragma once
 
 #include <algorithm>
 #include <deque>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
-#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -21,40 +19,15 @@
 #include "core/alarm.h"
 #include "services/services.h"
 #include "storage/settings.h"
+#include "support/program_folder.h"
+#include "support/recorders.h"
 #include "ui/environment.h"
 #include "ui/view.h"
 
 namespace ringvaka::ui::fake {
 
-class Log {
-public:
-    std::vector<std::string> lines;
-    // A fault armed for a call, keyed by its name ("tray.ToolTipText",
-    // "frmmain.setFocus") or by its whole recorded line: the call is
-    // recorded, then the fault throws.
-    std::map<std::string, std::function<void()>> faults;
-
-    void call(const std::string& key, const std::string& line) {
-        lines.push_back(line);
-        if (auto it = faults.find(key); it != faults.end()) it->second();
-        if (auto it = faults.find(line); it != faults.end()) it->second();
-    }
-    std::size_t mark() const { return lines.size(); }
-    std::vector<std::string> since(std::size_t mark) const {
-        return {lines.begin() + static_cast<std::ptrdiff_t>(mark), lines.end()};
-    }
-    bool contains(const std::string& line) const {
-        for (const auto& l : lines)
-            if (l == line) return true;
-        return false;
-    }
-    // Position of the first line equal to line, or -1.
-    long indexOf(const std::string& line) const {
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            if (lines[i] == line) return static_cast<long>(i);
-        return -1;
-    }
-};
+using test::Log;
+using test::str;
 
 inline std::function<void()> throwsFailure(int number) {
     return [number] { throw Failure(number, "fake failure"); };
@@ -69,7 +42,6 @@ inline std::string str(Colour c) {
                ? "rgb(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")"
                : "buttonText";
 }
-inline std::string str(Picture) { return "AppIcon"; }
 
 // Paths in the platform's own form: "C:\" and "C:\Ljud" on Windows, "/" and
 // "/Ljud" elsewhere.
@@ -352,81 +324,24 @@ inline MessageAnswer FakeView::messageBox(const std::string& text, MessageKind k
     return kind == MessageKind::Warning ? MessageAnswer::Ok : MessageAnswer::No;
 }
 
-class FakeSound : public SoundService {
-public:
-    explicit FakeSound(Log& l) : log(l) {}
-    void play(const std::string& path) override { log.call("sound.play", "sound.play(" + path + ")"); }
-    Log& log;
-};
-
-class FakeLauncher : public Launcher {
-public:
-    explicit FakeLauncher(Log& l) : log(l) {}
-    void open(const std::string& path) override { log.call("launcher.open", "launcher.open(" + path + ")"); }
-    Log& log;
-};
-
-class FakeTray : public TrayIcon {
-public:
-    explicit FakeTray(Log& l) : log(l) {}
-    void ToolTipText(const std::string& t) override {
-        log.call("tray.ToolTipText", "tray.ToolTipText(" + t + ")");
-        tooltip = t;
-    }
-    void IconPicture(Picture p) override { log.call("tray.IconPicture", "tray.IconPicture(" + str(p) + ")"); }
-    void ShowIcon() override { log.call("tray.ShowIcon", "tray.ShowIcon()"); }
-    bool available() const override { return hasTray; }
-    Log& log;
-    bool hasTray = true;
-    std::string tooltip;
-};
-
-class FakeClock : public Clock {
-public:
-    ClockTime now() override { return time; }
-    ClockTime time{9, 0};
-};
-
-// A fresh empty folder standing in for the program's folder.
-class TempDir {
-public:
-    TempDir() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() /
-                ("ringvaka-ui-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string str() const { return path_.string(); }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
-
 // Everything a form needs, faked; the settings files are real, in a
 // temporary program folder. Files for the presence test are listed in
 // `files`; any other path is not found.
 struct Rig {
     Log log;
     FakeWindows windows{log};
-    FakeSound sound{log};
-    FakeLauncher launcher{log};
-    FakeTray tray{log};
-    FakeClock clock;
-    TempDir dir;
+    test::RecordingSound sound{&log};
+    test::RecordingLauncher launcher{&log};
+    test::RecordingTray tray{&log};
+    test::SetClock clock{ClockTime{9, 0}};
+    test::ProgramFolder dir;
     std::map<std::string, FileAnswer> files;
     Environment env{windows, sound, launcher, tray, clock,
                     [this](const std::string& p) {
                         auto it = files.find(p);
                         return it == files.end() ? FileAnswer{FileAnswer::NotFound, 0} : it->second;
                     },
-                    dir.str()};
+                    dir.dir()};
 };
 
 }  // namespace ringvaka::ui::fake
