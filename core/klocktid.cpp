@@ -10,24 +10,8 @@ namespace ringvaka {
 
 namespace {
 
-// Length in bytes of the character that starts at byte i of s. A lead byte
-// takes the continuation bytes that follow it (up to what its form asks for);
-// any byte that starts no well-formed character counts as one character on its
-// own, so every text has a definite character count and nothing is skipped.
-std::size_t tecken_bytes(std::string_view s, std::size_t i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    std::size_t form = 1;
-    if (b >= 0xF8) form = 1;
-    else if (b >= 0xF0) form = 4;
-    else if (b >= 0xE0) form = 3;
-    else if (b >= 0xC0) form = 2;
-    std::size_t n = 1;
-    while (n < form && i + n < s.size() &&
-           (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) {
-        ++n;
-    }
-    return n;
-}
+// Length in bytes of the character that starts at byte i of s.
+std::size_t tecken_bytes(std::string_view s, std::size_t i) { return läs_tecken(s, i).längd; }
 
 bool är_blank(char c) { return c == ' ' || c == '\t'; }
 bool är_siffra(char c) { return c >= '0' && c <= '9'; }
@@ -266,12 +250,6 @@ std::string_view sista_två_tecken(std::string_view s) {
         sista = i;
     }
     return s.substr(näst_sista);
-}
-
-std::size_t antal_tecken(std::string_view text) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size(); i += tecken_bytes(text, i)) ++count;
-    return count;
 }
 
 }  // namespace ringvaka

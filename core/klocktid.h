@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/tecken.h"  // antal_tecken
+
 namespace ringvaka {
 
 // A time of day as text; the core writes it as exactly five characters hh:mm.
@@ -73,12 +75,8 @@ Result<ClockTimeText> nästa_klocktid(std::string_view t, std::string_view inter
 // Hour and minute equal; seconds never take part.
 bool samma_klockslag(const ClockTime& a, const ClockTime& b);
 
-// Number of characters (code points) of a UTF-8 text.
-std::size_t antal_tecken(std::string_view text);
-
 // The first two and the last two characters of a text, as views into it (the
-// whole text when it has fewer). A byte that starts no well-formed UTF-8
-// character counts as one character.
+// whole text when it has fewer). Characters are those of läs_tecken.
 std::string_view första_två_tecken(std::string_view text);
 std::string_view sista_två_tecken(std::string_view text);
 

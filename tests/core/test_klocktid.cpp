@@ -192,21 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
                       NormCase{"åå:ää", "åå:ää"}, NormCase{"ååxää", "åå:ää"},
                       NormCase{"ö1234€", "ö1:4€"}, NormCase{"1😀:😀2", "1😀:😀2"}));
 
-TEST(AntalTecken, CountsCharactersNotBytes) {
-    EXPECT_EQ(antal_tecken(""), 0u);
-    EXPECT_EQ(antal_tecken("9:30"), 4u);
-    EXPECT_EQ(antal_tecken("åå:ä"), 4u);   // seven bytes
-    EXPECT_EQ(antal_tecken("€😀"), 2u);     // seven bytes
-    // A byte that starts no well-formed character is one character.
-    EXPECT_EQ(antal_tecken("\xC3"), 1u);
-    EXPECT_EQ(antal_tecken("\xA5\xA5"), 2u);
-    EXPECT_EQ(antal_tecken("\xC3" "a"), 2u);
-    EXPECT_EQ(antal_tecken("\xFF\xFE"), 2u);
-}
-
 TEST(AntalTecken, EndsOfMalformedTextStayWithinTheText) {
     EXPECT_EQ(första_två_tecken("\xE2\x82"), "\xE2\x82");
-    EXPECT_EQ(sista_två_tecken("ab\xF0\x9F"), "b\xF0\x9F");
+    // A cut-off sequence is one character per byte.
+    EXPECT_EQ(sista_två_tecken("ab\xF0\x9F"), "\xF0\x9F");
+    EXPECT_EQ(första_två_tecken("\xC0\x80" "a"), "\xC0\x80");
     EXPECT_EQ(sista_två_tecken("a"), "a");
     EXPECT_EQ(första_två_tecken(""), "");
     EXPECT_EQ(normalisera_tid("a"), "a:a");
