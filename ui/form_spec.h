@@ -35,6 +35,9 @@ struct ControlSpec {
     bool borderless = false;   // text boxes drawn like a label (button-face background)
     std::string_view pattern = {};  // file list: the initial name pattern
     bool appIcon = false;      // images: shows the application icon at design
+    // The label whose caption names this control for a screen reader (text
+    // boxes and the status words); "" when the control speaks for itself.
+    std::string_view labelledBy = {};
 };
 
 enum class Border {

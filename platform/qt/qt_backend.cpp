@@ -28,6 +28,7 @@
 
 #include "platform/qt/lists.h"
 #include "platform/qt/qt_services.h"
+#include "ui/accessibility.h"
 
 namespace ringvaka::qt {
 namespace {
@@ -379,6 +380,8 @@ void QtFormView::build() {
             }
         }
         w->setObjectName(q(c->name));
+        if (const std::string_view spoken = ui::accessible_name(spec, *c); !spoken.empty())
+            w->setAccessibleName(q(spoken));
         w->setGeometry(pixels(c->left), pixels(c->top), pixels(c->width), pixels(c->height));
         if (!c->tooltip.empty()) w->setToolTip(q(c->tooltip));
         if (c->bold) {
@@ -393,6 +396,16 @@ void QtFormView::build() {
         if (c->kind == ControlKind::Image && c->appIcon) setPicture(name, Picture::AppIcon);
     }
 
+    // A label that names a control is its buddy: Qt's accessibility then
+    // reports the pair as labelled-by and label-for.
+    for (const auto& [n, ctl] : controls_) {
+        const ui::ControlSpec* label = ui::naming_label(spec, *ctl.spec);
+        if (!label) continue;
+        const auto it = controls_.find(label->name);
+        if (auto* buddy = it == controls_.end() ? nullptr : qobject_cast<QLabel*>(it->second.widget))
+            buddy->setBuddy(ctl.widget);
+    }
+
     // The focus order: by tab index; labels, frames and images never take it.
     std::vector<const Control*> chain;
     for (const auto& [n, ctl] : controls_)
@@ -400,6 +413,8 @@ void QtFormView::build() {
     std::stable_sort(chain.begin(), chain.end(),
                      [](const Control* a, const Control* b) { return a->spec->tabIndex < b->spec->tabIndex; });
     for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1]->widget, chain[i]->widget);
+
+    nameLists();
 
     if (spec.hasTimer) {
         timer_ = new QTimer(window_);
@@ -440,6 +455,21 @@ void QtFormView::raiseChange(std::string_view name) {
     if (drive) driveChanging_ = true;
     handle([&] { form_.change(n); });
     driveChanging_ = before;
+    nameLists();
+}
+
+void QtFormView::nameLists() {
+    std::string drive, folder, pattern;
+    for (const auto& [n, ctl] : controls_) {
+        if (auto* drives = dynamic_cast<DriveList*>(ctl.widget)) drive = drives->currentText().toStdString();
+        if (auto* dirs = dynamic_cast<DirList*>(ctl.widget)) folder = dirs->path();
+        if (auto* files = dynamic_cast<FileList*>(ctl.widget)) pattern = files->pattern();
+    }
+    for (const auto& [n, ctl] : controls_) {
+        const ControlKind kind = ctl.spec->kind;
+        if (kind == ControlKind::DriveList || kind == ControlKind::DirList || kind == ControlKind::FileList)
+            ctl.widget->setAccessibleName(q(ui::list_name(kind, drive, folder, pattern)));
+    }
 }
 
 void QtFormView::setText(std::string_view name, const std::string& text) {
@@ -558,6 +588,7 @@ void QtFormView::setListPath(std::string_view name, const std::string& path) {
     } else {
         throw ui::Failure(kWrongKind, "not a list");
     }
+    nameLists();
 }
 
 std::string QtFormView::listPath(std::string_view name) const {
@@ -572,6 +603,7 @@ void QtFormView::setPattern(std::string_view name, const std::string& pattern) {
     auto* files = dynamic_cast<FileList*>(control(name).widget);
     if (!files) throw ui::Failure(kWrongKind, "not a file list");
     files->setPattern(pattern);
+    nameLists();
 }
 
 std::string QtFormView::pattern(std::string_view name) const {
@@ -669,6 +701,8 @@ ui::MessageAnswer QtFormView::messageBox(const std::string& text, ui::MessageKin
     box.setTextFormat(Qt::PlainText);
     box.setFont(program_font());
     if (question) box.setDefaultButton(QMessageBox::Yes);
+    // Plain buttons, as in the system's own message boxes: no pictures on them.
+    for (QAbstractButton* button : box.buttons()) button->setIcon(QIcon());
     const int answer = box.exec();
     if (!question) return ui::MessageAnswer::Ok;
     return answer == QMessageBox::Yes ? ui::MessageAnswer::Yes : ui::MessageAnswer::No;

@@ -108,6 +108,7 @@ private:
     void build();
     void place();
     void raiseChange(std::string_view control);
+    void nameLists();  // each browse list named by what it shows now
     void rememberFolder(const std::string& folder);
     // Calls a form handler; a failure never unwinds into the event loop.
     void handle(const std::function<void()>& handler);

@@ -52,5 +52,6 @@ RINGVAKA_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     pulseaudio pulseaudio-utils sox
+    at-spi2-core python3-pyatspi
     g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64
 )

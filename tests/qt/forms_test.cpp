@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QPushButton>
 #include <QTimer>
 
@@ -438,9 +440,21 @@ struct BoxSeen {
     std::vector<QString> buttons;
 };
 
+// A desktop style that puts pictures on dialog buttons, as several do.
+class PicturesOnButtons : public QProxyStyle {
+public:
+    PicturesOnButtons() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* ret) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+};
+
 TEST(QtMessages, WarningAndQuestionBoxes) {
     BareForm form(ui::frmmain_spec());
     QtWindowSystem windows(nullptr, [] {});
+    QApplication::setStyle(new PicturesOnButtons);
     auto view = windows.createView(form, nullptr);
     view->show();
 
@@ -448,7 +462,10 @@ TEST(QtMessages, WarningAndQuestionBoxes) {
     when_modal([&](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         seen = {box->windowTitle(), box->text(), box->icon(), {}};
-        for (QAbstractButton* b : box->buttons()) seen.buttons.push_back(b->text().remove('&'));
+        for (QAbstractButton* b : box->buttons()) {
+            seen.buttons.push_back(b->text().remove('&'));
+            EXPECT_TRUE(b->icon().isNull()) << "a picture on the button " << b->text().toStdString();
+        }
         box->button(QMessageBox::Ok)->click();
     });
     EXPECT_EQ(view->messageBox("Den angivna filen finns inte!", ui::MessageKind::Warning), ui::MessageAnswer::Ok);
@@ -460,6 +477,7 @@ TEST(QtMessages, WarningAndQuestionBoxes) {
         when_modal([&, press](QWidget* w) {
             auto* box = qobject_cast<QMessageBox*>(w);
             seen = {box->windowTitle(), box->text(), box->icon(), {}};
+            for (QAbstractButton* b : box->buttons()) EXPECT_TRUE(b->icon().isNull()) << b->text().toStdString();
             box->button(press)->click();
         });
         const auto answer = view->messageBox("Om du avslutar programmet kommer alarmet att avaktiveras.\r\nVill du avsluta nu?",
@@ -469,6 +487,7 @@ TEST(QtMessages, WarningAndQuestionBoxes) {
         EXPECT_EQ(seen.text.split('\n'),
                   QStringList({"Om du avslutar programmet kommer alarmet att avaktiveras.", "Vill du avsluta nu?"}));
     }
+    QtWindowSystem again(nullptr, [] {});  // puts the program's own style back
 }
 
 TEST(QtMessages, StandardButtonsSpeakSwedishUnderASwedishLocale) {

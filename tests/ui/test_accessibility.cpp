@@ -1,0 +1,69 @@
+// What a screen reader hears: the names the windows give their controls.
+#include <gtest/gtest.h>
+
+#include "ui/accessibility.h"
+#include "ui/forms.h"
+
+namespace ringvaka::ui {
+namespace {
+
+TEST(Accessibility, NamesAReaderHears) {
+    struct Case {
+        const FormSpec& spec;
+        const char* control;
+        const char* name;  // "" when the control's own caption or text is its name
+        const char* label;
+    };
+    const Case cases[] = {
+        {frmmain_spec(), "txtljud", "Alarmljud (wave):", "Label4"},
+        {frmmain_spec(), "txttid", "Starta alarmet klockan:", "Label1"},
+        {frmmain_spec(), "txtupprepa", "Upprepa", "Label5"},
+        {frmmain_spec(), "txtintervall", "Med intervallen", "Label6"},
+        {frmmain_spec(), "txtfil", "Starta denna fil vid alarm:", "Label10"},
+        {frmmain_spec(), "lblaktiv", "", "Label2"},
+        {frmmain_spec(), "lblutfört", "", "Label3"},
+        {frmmain_spec(), "lbltidnästa", "", "Label9"},
+        {frmmain_spec(), "cmdfil", "Bläddra...", ""},
+        {frmmain_spec(), "cmdbläddrafil", "Bläddra...", ""},
+        {frmmain_spec(), "cmdaktivera", "", ""},
+        {frmmain_spec(), "cmdavsluta", "", ""},
+        {frmmain_spec(), "imgon", "Ringvaka", ""},
+        {frmmain_spec(), "imgoff", "Ringvaka", ""},
+        {frmom_spec(), "Image1", "Ringvaka", ""},
+        {frmom_spec(), "Text1", "", ""},
+        {frmbläddra_spec(), "cmdprova", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        const ControlSpec* ctl = c.spec.find(c.control);
+        ASSERT_NE(ctl, nullptr);
+        EXPECT_EQ(accessible_name(c.spec, *ctl), c.name);
+        const ControlSpec* label = naming_label(c.spec, *ctl);
+        EXPECT_EQ(label ? label->name : std::string_view{}, c.label);
+    }
+}
+
+// A renamed label must not leave a box unnamed: every labelledBy row names a
+// label of the same window, and every text box a reader can type into has one.
+TEST(Accessibility, EveryNamingLabelExists) {
+    for (const FormSpec* spec : {&frmmain_spec(), &frmbläddra_spec(), &frmom_spec()}) {
+        for (const ControlSpec& ctl : spec->controls) {
+            SCOPED_TRACE(std::string(spec->name) + "." + std::string(ctl.name));
+            if (!ctl.labelledBy.empty()) {
+                const ControlSpec* label = naming_label(*spec, ctl);
+                ASSERT_NE(label, nullptr);
+                EXPECT_EQ(label->kind, ControlKind::Label);
+                EXPECT_FALSE(label->caption.empty());
+            }
+            if (ctl.kind == ControlKind::TextBox && !ctl.borderless) {
+                EXPECT_FALSE(ctl.labelledBy.empty());
+            }
+            if (ctl.kind == ControlKind::Button && ctl.caption == "...") {
+                EXPECT_FALSE(accessible_name(*spec, ctl).empty());
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ringvaka::ui
