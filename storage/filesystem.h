@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/alarm.h"
 
@@ -19,10 +20,43 @@ FileAnswer list_pattern(const std::string& pattern);
 // The whole file as bytes, or nothing when it cannot be opened or read.
 std::optional<std::string> read_bytes(const std::string& path);
 
-// Writes bytes to a temporary file in the same folder, flushes it to disk and
-// renames it over path. Leaves path untouched on any failure, and when path
-// is read-only.
-bool replace_bytes(const std::string& path, const std::string& bytes);
+// ---- what a save needs from the platform; the rules that decide which way
+// a file is saved, and which leftovers are removed, are in saving.cpp.
+
+// The file that a save of a path writes (a symbolic link's target), with
+// what the platform says about it.
+struct SaveTarget {
+    std::string path;    // the file itself
+    std::string folder;  // its folder, and its name in there
+    std::string name;
+    enum Kind { Missing, File, Other } kind = Missing;  // Other: a folder, a device, not to be looked at
+    bool writable = false;  // this user may open the file for writing, and it is not marked read-only
+    bool linked = false;    // more than one name refers to the file
+};
+SaveTarget save_target(const std::string& path);
+
+enum class Replaced {
+    Yes,      // the new file is in place
+    Failed,   // nothing changed (a write failed, the disk is full, ...)
+    NotHere,  // nothing changed: the folder takes no new file, or the new
+              // file could not be given the old one's owner
+};
+// Writes bytes to a new hidden file beside the target (named by
+// temporary_name), flushes it to disk, gives it the old file's permissions
+// and moves it over the target in one step.
+Replaced replace_through_temporary(const SaveTarget& target, const std::string& bytes);
+// Writes bytes over the existing file itself and cuts it to their length.
+bool rewrite_in_place(const SaveTarget& target, const std::string& bytes);
+
+// The character that starts the name of a save's temporary file.
+extern const char temporary_mark;
+// The names in a folder that start with prefix.
+std::vector<std::string> names_starting_with(const std::string& folder, const std::string& prefix);
+unsigned long current_process_id();
+// Whether no process with this id runs any more (false when it cannot be
+// told, so that a save in progress is never taken for a leftover).
+bool process_has_ended(unsigned long pid);
+void remove_file(const std::string& folder, const std::string& name);
 
 // UTF-8 to the ANSI code page (Windows-1252 where the platform has none); a
 // character the code page lacks becomes '?'.

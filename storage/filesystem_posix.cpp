@@ -1,8 +1,10 @@
 // The file-system seam on POSIX systems: folder listing with opendir/readdir,
-// whole-file reads, replacement through a flushed temporary file and rename,
-// and Windows-1252 conversion with tables taken from iconv (POSIX systems
-// have no ANSI code page; a Swedish Windows system uses Windows-1252).
+// whole-file reads, the calls of a save (a flushed temporary file and rename,
+// or a rewrite in place), and Windows-1252 conversion with tables taken from
+// iconv (POSIX systems have no ANSI code page; a Swedish Windows system uses
+// Windows-1252).
 #include "storage/filesystem.h"
+#include "storage/saving.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,6 +18,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -118,8 +121,6 @@ std::string name_of(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
-
-bool has_write_bits(const struct stat& st) { return (st.st_mode & 0222) != 0; }
 
 // ---------------------------------------------------------------- code page
 
@@ -260,64 +261,55 @@ std::optional<std::string> read_bytes(const std::string& path) {
     return bytes;
 }
 
-namespace {
+// ---------------------------------------------------------------- saving
 
-// Removes the temporary files that saves of this file by programs no longer
-// running left behind (a save killed half-way leaves its hidden file). The
-// owner's process id is part of the name; a file whose owner still runs may
-// be a save in progress and is left alone.
-void remove_leftovers(const std::string& folder, const std::string& name) {
-    const std::string prefix = "." + name + ".tmp-";
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view n = entry->d_name;
-        if (n.substr(0, prefix.size()) != prefix) continue;
-        const std::string_view rest = n.substr(prefix.size());
-        const std::size_t dash = rest.find('-');
-        if (dash == 0 || dash == std::string_view::npos) continue;
-        long pid = 0;
-        bool digits = true;
-        for (char c : rest.substr(0, dash)) {
-            if (c < '0' || c > '9' || pid > 100000000) {
-                digits = false;
-                break;
-            }
-            pid = pid * 10 + (c - '0');
-        }
-        if (!digits || pid <= 0 || pid == ::getpid()) continue;
-        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-        ::unlinkat(::dirfd(dir), entry->d_name, 0);
-    }
-    ::closedir(dir);
-}
+const char temporary_mark = '.';  // a dot-file: hidden, and never listed as a settings file
 
-}  // namespace
-
-bool replace_bytes(const std::string& path, const std::string& bytes) {
-    // A symbolic link is written through: the file it points at is replaced,
+SaveTarget save_target(const std::string& path) {
+    SaveTarget t;
+    // A symbolic link is written through: the file it points at is saved,
     // and the link stays.
-    std::string target = path;
+    t.path = path;
     struct stat lst;
     if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
         if (char* real = ::realpath(path.c_str(), nullptr)) {
-            target = real;
+            t.path = real;
             std::free(real);
         }
     }
+    t.folder = folder_of(t.path);
+    t.name = name_of(t.path);
+    struct stat st;
+    if (::stat(t.path.c_str(), &st) != 0) {
+        t.kind = errno == ENOENT ? SaveTarget::Missing : SaveTarget::Other;
+        return t;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        t.kind = SaveTarget::Other;
+        return t;
+    }
+    t.kind = SaveTarget::File;
+    t.linked = st.st_nlink > 1;
+    // Writable as the system answers an open for writing (which changes
+    // nothing without O_TRUNC), for this user's effective ids. A file whose
+    // mode has no write bit at all counts as read-only also for root, who
+    // may open anything: what the user marked read-only stays so.
+    if ((st.st_mode & 0222) == 0) return t;
+    const int fd = ::open(t.path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        t.writable = true;
+        ::close(fd);
+    }
+    return t;
+}
 
-    // The old file is kept when it is a folder or something else that is not
-    // a plain file, or read-only; and when the folder is read-only. These are
-    // the mode bits, not access(): a program run by root would otherwise
-    // overwrite what the user has marked read-only.
+Replaced replace_through_temporary(const SaveTarget& target, const std::string& bytes) {
     struct stat old;
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists && (!S_ISREG(old.st_mode) || !has_write_bits(old))) return false;
-    if (!exists && errno != ENOENT) return false;
-    const std::string folder = folder_of(target);
+    const bool exists = target.kind == SaveTarget::File && ::stat(target.path.c_str(), &old) == 0;
+    // A folder whose mode has no write bit takes no new file, also from root.
     struct stat fst;
-    if (::stat(folder.c_str(), &fst) != 0 || !S_ISDIR(fst.st_mode) || !has_write_bits(fst))
-        return false;
+    if (::stat(target.folder.c_str(), &fst) != 0 || !S_ISDIR(fst.st_mode)) return Replaced::Failed;
+    if ((fst.st_mode & 0222) == 0) return Replaced::NotHere;
 
     // The new text goes into a hidden file beside the old one, so a rename
     // within one file system swaps them in one step.
@@ -325,38 +317,82 @@ bool replace_bytes(const std::string& path, const std::string& bytes) {
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder + "/." + name_of(target) + ".tmp-" + std::to_string(::getpid()) + "-" +
-               std::to_string(counter++);
+        temp = target.folder + "/" + temporary_name(target.name, current_process_id(), counter++);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
-    if (fd < 0) return false;
-
-    bool ok = true;
-    if (exists) {
-        // Keep the old file's owner and permissions (the owner only where we
-        // may set it).
-        if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
-            // Not ours to give away; the file stays ours.
+        if (fd < 0 && errno != EEXIST) {
+            const int err = errno;
+            return err == EACCES || err == EPERM || err == EROFS ? Replaced::NotHere : Replaced::Failed;
         }
-        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
     }
-    ok = ok && write_all(fd, bytes);
-    ok = ok && ::fsync(fd) == 0;
+    if (fd < 0) return Replaced::Failed;
+    const auto give_up = [&](Replaced why) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return why;
+    };
+
+    if (exists) {
+        // The new file keeps the old one's owner, group and permissions. One
+        // that cannot be given them (the old file is another user's) would
+        // take the file away from its owner: that file is rewritten instead.
+        struct stat now;
+        if (::fstat(fd, &now) != 0) return give_up(Replaced::Failed);
+        if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
+            ::fchown(fd, old.st_uid, old.st_gid) != 0)
+            return give_up(Replaced::NotHere);
+        if (::fchmod(fd, old.st_mode & 07777) != 0) return give_up(Replaced::Failed);
+    }
+    bool ok = write_all(fd, bytes) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    ok = ok && ::rename(temp.c_str(), target.path.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());
-        return false;
+        return Replaced::Failed;
     }
     // Make the rename itself durable.
-    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dfd = ::open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
-    remove_leftovers(folder, name_of(target));
-    return true;
+    return Replaced::Yes;
+}
+
+bool rewrite_in_place(const SaveTarget& target, const std::string& bytes) {
+    // No O_TRUNC: the new text is written over the old and the rest cut off
+    // afterwards, so a disk too full for new blocks still takes a text no
+    // longer than the old one.
+    const int fd = ::open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = write_all(fd, bytes);
+    ok = ok && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    return ok;
+}
+
+std::vector<std::string> names_starting_with(const std::string& folder, const std::string& prefix) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view n = entry->d_name;
+        if (n.substr(0, prefix.size()) == prefix) names.emplace_back(n);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+unsigned long current_process_id() { return static_cast<unsigned long>(::getpid()); }
+
+bool process_has_ended(unsigned long pid) {
+    if (pid > static_cast<unsigned long>(std::numeric_limits<pid_t>::max())) return true;
+    // EPERM: it runs, as another user's process.
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+void remove_file(const std::string& folder, const std::string& name) {
+    ::unlink((folder + "/" + name).c_str());
 }
 
 std::string to_ansi(const std::string& utf8) {

@@ -1,7 +1,8 @@
 // The file-system seam on Windows: FindFirstFileW listing, whole-file reads,
-// replacement through a flushed temporary file and MoveFileExW, and the ANSI
-// code page through the system's converters. Paths are UTF-8 in memory and
-// go to the wide functions, so no name is lost to the code page.
+// the calls of a save (a flushed temporary file and MoveFileExW, or a rewrite
+// in place), and the ANSI code page through the system's converters. Paths
+// are UTF-8 in memory and go to the wide functions, so no name is lost to the
+// code page.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "storage/filesystem.h"
+#include "storage/saving.h"
 
 namespace ringvaka::fs {
 namespace {
@@ -156,74 +158,67 @@ std::optional<std::string> read_bytes(const std::string& path) {
     return bytes;
 }
 
+// ---------------------------------------------------------------- saving
+
 namespace {
 
-// Removes the temporary files that saves of this file by programs no longer
-// running left behind (a save killed half-way leaves its file). The owner's
-// process id is part of the name; a file whose owner still runs may be a save
-// in progress and is left alone.
-void remove_leftovers(const std::wstring& base, const std::wstring& name) {
-    const std::wstring prefix = L"~" + name + L".tmp-";
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((base + prefix + L"*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return;
-    do {
-        const std::wstring n = data.cFileName;
-        if (n.compare(0, prefix.size(), prefix) != 0) continue;
-        const std::size_t dash = n.find(L'-', prefix.size());
-        if (dash == std::wstring::npos || dash == prefix.size() || dash - prefix.size() > 9) continue;
-        DWORD pid = 0;
-        bool digits = true;
-        for (std::size_t i = prefix.size(); i < dash; ++i) {
-            if (n[i] < L'0' || n[i] > L'9') {
-                digits = false;
-                break;
-            }
-            pid = pid * 10 + static_cast<DWORD>(n[i] - L'0');
-        }
-        if (!digits || pid == GetCurrentProcessId()) continue;
-        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
-        if (process) {
-            DWORD code = 0;
-            const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
-            CloseHandle(process);
-            if (running) continue;
-        } else if (GetLastError() != ERROR_INVALID_PARAMETER) {
-            continue;  // there is such a process, only not ours to look at
-        }
-        const std::wstring leftover = base + n;
-        SetFileAttributesW(leftover.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(leftover.c_str());
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
+std::string utf8_of(const std::wstring& w) { return narrow(w, CP_UTF8); }
+
+// A name in a folder as the program holds it (UTF-8), for the wide calls.
+std::wstring in_folder(const std::string& folder, const std::string& name) {
+    std::wstring base = wide_path(folder);
+    if (!base.empty() && base.back() != L'\\' && base.back() != L'/') base += L'\\';
+    return base + wide_path(name);
 }
 
 }  // namespace
 
-bool replace_bytes(const std::string& path, const std::string& bytes) {
-    const std::wstring target = wide_path(path);
-    // A folder, or a read-only file, keeps its place.
-    const DWORD attrs = GetFileAttributesW(target.c_str());
-    if (attrs != INVALID_FILE_ATTRIBUTES &&
-        (attrs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
-        return false;
+const char temporary_mark = '~';  // the file is hidden by its attribute while it is written
 
+SaveTarget save_target(const std::string& path) {
+    SaveTarget t;
+    t.path = path;
+    const std::wstring wide = wide_path(path);
+    t.folder = utf8_of(folder_of(wide));
+    t.name = utf8_of(name_of(wide));
+    const DWORD attrs = GetFileAttributesW(wide.c_str());
+    if (attrs == INVALID_FILE_ATTRIBUTES) return t;  // missing; a bad path fails when the file is made
+    if (attrs & FILE_ATTRIBUTE_DIRECTORY) {
+        t.kind = SaveTarget::Other;
+        return t;
+    }
+    t.kind = SaveTarget::File;
+    if (attrs & FILE_ATTRIBUTE_READONLY) return t;
+    // Writable as the system answers an open for writing, which the file's
+    // access rules and other programs' sharing may refuse.
+    HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return t;
+    t.writable = true;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileInformationByHandle(h, &info)) t.linked = info.nNumberOfLinks > 1;
+    CloseHandle(h);
+    return t;
+}
+
+Replaced replace_through_temporary(const SaveTarget& target, const std::string& bytes) {
+    const std::wstring wide = wide_path(target.path);
+    const DWORD attrs = GetFileAttributesW(wide.c_str());
     // The new text goes into a hidden file beside the old one, so the move
     // replaces the old file in one step.
     static std::atomic<unsigned> counter{0};
-    const std::wstring folder = folder_of(target);
-    std::wstring base = folder;
-    if (!base.empty() && base.back() != L'\\' && base.back() != L'/') base += L'\\';
     std::wstring temp;
     HANDLE h = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
-        temp = base + L"~" + name_of(target) + L".tmp-" + std::to_wstring(GetCurrentProcessId()) +
-               L"-" + std::to_wstring(counter++);
-        h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN,
-                        nullptr);
-        if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return false;
+        temp = in_folder(target.folder, temporary_name(target.name, current_process_id(), counter++));
+        h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            const DWORD err = GetLastError();
+            if (err == ERROR_ACCESS_DENIED || err == ERROR_WRITE_PROTECT) return Replaced::NotHere;
+            if (err != ERROR_FILE_EXISTS) return Replaced::Failed;
+        }
     }
-    if (h == INVALID_HANDLE_VALUE) return false;
+    if (h == INVALID_HANDLE_VALUE) return Replaced::Failed;
 
     bool ok = write_all(h, bytes);
     ok = ok && FlushFileBuffers(h);
@@ -233,15 +228,57 @@ bool replace_bytes(const std::string& path, const std::string& bytes) {
                            ? FILE_ATTRIBUTE_NORMAL
                            : (attrs & (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED));
     ok = ok && SetFileAttributesW(temp.c_str(), keep == 0 ? FILE_ATTRIBUTE_NORMAL : keep);
-    ok = ok && MoveFileExW(temp.c_str(), target.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    ok = ok && MoveFileExW(temp.c_str(), wide.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!ok) {
         SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
         DeleteFileW(temp.c_str());
-        return false;
+        return Replaced::Failed;
     }
-    remove_leftovers(base, name_of(target));
-    return true;
+    return Replaced::Yes;
+}
+
+bool rewrite_in_place(const SaveTarget& target, const std::string& bytes) {
+    HANDLE h = CreateFileW(wide_path(target.path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    // Written over the old text, the rest cut off afterwards.
+    bool ok = write_all(h, bytes);
+    ok = ok && SetEndOfFile(h);
+    ok = ok && FlushFileBuffers(h);
+    ok = CloseHandle(h) && ok;
+    return ok;
+}
+
+std::vector<std::string> names_starting_with(const std::string& folder, const std::string& prefix) {
+    std::vector<std::string> names;
+    const std::wstring wprefix = wide_path(prefix);
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(in_folder(folder, prefix + "*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::wstring n = data.cFileName;
+        // The listing ignores letter case; the prefix does not.
+        if (n.compare(0, wprefix.size(), wprefix) == 0) names.push_back(utf8_of(n));
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return names;
+}
+
+unsigned long current_process_id() { return GetCurrentProcessId(); }
+
+bool process_has_ended(unsigned long pid) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (!process) return GetLastError() == ERROR_INVALID_PARAMETER;  // else: there is one, not ours to look at
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return !running;
+}
+
+void remove_file(const std::string& folder, const std::string& name) {
+    const std::wstring file = in_folder(folder, name);
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(file.c_str());
 }
 
 std::string to_ansi(const std::string& utf8) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "storage/filesystem.h"
+#include "storage/saving.h"
 
 namespace ringvaka {
 namespace {

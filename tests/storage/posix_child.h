@@ -4,6 +4,7 @@
 
 #ifndef _WIN32
 
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,14 +16,14 @@ namespace ringvaka::test {
 inline constexpr uid_t kNobody = 65534;
 
 // The child's exit code (0-255), or -1 when it did not exit normally. With
-// as_nobody, a root process drops to kNobody first; the child exits 200 when
-// that fails.
+// as_nobody, a root process drops to kNobody, with no other group, first;
+// the child exits 200 when that fails.
 inline int run_in_child(const std::function<int()>& body, bool as_nobody = false) {
     const pid_t pid = ::fork();
     if (pid < 0) return -1;
     if (pid == 0) {
         if (as_nobody && ::geteuid() == 0) {
-            if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(200);
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(200);
         }
         ::_exit(body());
     }

@@ -2,6 +2,7 @@
 // new one is complete, also when writing fails or the process is killed.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@
 
 #include "posix_child.h"
 #include "support/program_folder.h"
+#include "storage/filesystem.h"
+#include "storage/saving.h"
 #include "storage/settings.h"
 
 namespace ringvaka {
@@ -35,6 +38,32 @@ using test::ProgramFolder;
 
 const std::string kOld = "gammal.wav\r\n06:00\r\n3\r\n2\r\n";
 const StoredFields kNew{"ny.wav", "07:30", "5", "1"};
+
+// Only a name of the very form a save gives its temporary file is taken for
+// a leftover; anything else in the folder is the user's.
+TEST(Leftovers, OnlyTheFormOfASavesTemporaryFileNamesAnOwner) {
+    const std::string m(1, fs::temporary_mark);
+    struct Case {
+        std::string entry;
+        std::optional<unsigned long> owner;
+    };
+    const std::vector<Case> cases = {
+        {fs::temporary_name("setup.ini", 4711, 3), 4711},
+        {m + "setup.ini.tmp-123456789-0", 123456789},
+        {m + "setup.ini.tmp-1234567890-0", std::nullopt},  // no process id is that long
+        {m + "setup.ini.tmp-0-0", std::nullopt},
+        {m + "setup.ini.tmp--0", std::nullopt},
+        {m + "setup.ini.tmp-12", std::nullopt},
+        {m + "setup.ini.tmp-12-", std::nullopt},
+        {m + "setup.ini.tmp-12x-0", std::nullopt},
+        {m + "setup.ini.tmp-12-0.bak", std::nullopt},
+        {m + "path.ini.tmp-12-0", std::nullopt},  // another file's
+        {m + "setup.inix.tmp-12-0", std::nullopt},
+        {"setup.ini.tmp-12-0", std::nullopt},
+        {m + "setup.ini", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fs::leftover_owner("setup.ini", c.entry), c.owner) << c.entry;
+}
 
 #ifdef _WIN32
 
@@ -58,6 +87,18 @@ TEST(Replace, TheNewFileIsNotLeftHidden) {
     StoredFields read;
     läs_inställningar(folder.dir(), read);
     EXPECT_EQ(read, kNew);
+}
+
+// A file with a second name is rewritten, so both names still show one file.
+TEST(Replace, AFileWithTwoNamesStaysOneFile) {
+    ProgramFolder folder;
+    folder.mkdir("other");
+    folder.write("setup.ini", kOld);
+    ASSERT_TRUE(CreateHardLinkW(folder.fs_path("other/setup.ini").c_str(), folder.fs_path("setup.ini").c_str(),
+                                nullptr));
+    ASSERT_TRUE(spara_inställningar(folder.dir(), kNew));
+    EXPECT_EQ(folder.read("other/setup.ini"), "ny.wav\r\n07:30\r\n5\r\n1\r\n");
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"other", "setup.ini"}));
 }
 
 TEST(Replace, ASaveRemovesWhatKilledSavesLeftBehind) {
@@ -94,32 +135,61 @@ TEST(Replace, ASaveRemovesWhatKilledSavesLeftBehind) {
 
 #else
 
-TEST(Replace, ReadOnlyFileOrFolderKeepsTheOldFile) {
+// Whether a save may write the file, and whether it replaces it or rewrites
+// it in place, as this user's rights decide; setup.ini and path.ini alike.
+// "nobody" runs the save as an ordinary user: root may open any file.
+TEST(Replace, ThisUsersRightsDecideWhetherAndHowTheFileIsSaved) {
+    constexpr uid_t kRoot = 0;
+    constexpr uid_t kUser = test::kNobody;
     struct Case {
         const char* what;
+        bool as_user;                 // the save runs as nobody, else as root
+        uid_t file_owner;
         mode_t file_mode;
+        uid_t folder_owner;
         mode_t folder_mode;
+        bool saved;
     };
     const std::vector<Case> cases = {
-        {"read-only setup.ini", 0444, 0755},
-        {"setup.ini without any permission", 0000, 0755},
-        {"read-only folder", 0644, 0555},
+        {"read-only file", false, kRoot, 0444, kRoot, 0755, false},
+        {"file without any permission", false, kRoot, 0000, kRoot, 0755, false},
+        {"another user's file in the user's own folder", true, kRoot, 0644, kUser, 0755, false},
+        {"a writable file in a read-only folder", false, kRoot, 0644, kRoot, 0555, true},
+        {"a writable file in a folder the user may not write", true, kRoot, 0666, kRoot, 0755, true},
+        {"another user's writable file in the user's folder", true, kRoot, 0666, kUser, 0755, true},
+        {"the user's own file in the user's folder", true, kUser, 0640, kUser, 0750, true},
     };
+    const std::string new_setup = "ny.wav\r\n07:30\r\n5\r\n1\r\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ProgramFolder folder;
         folder.write("setup.ini", kOld);
         folder.write("path.ini", "/ljud\r\n");
-        ASSERT_EQ(::chmod(folder.fs_path("setup.ini").c_str(), c.file_mode), 0);
-        ASSERT_EQ(::chmod(folder.fs_path("path.ini").c_str(), c.file_mode), 0);
+        for (const char* name : {"setup.ini", "path.ini"}) {
+            ASSERT_EQ(::chown(folder.fs_path(name).c_str(), c.file_owner, c.file_owner), 0);
+            ASSERT_EQ(::chmod(folder.fs_path(name).c_str(), c.file_mode), 0);
+        }
+        ASSERT_EQ(::chown(folder.fs_path("").c_str(), c.folder_owner, c.folder_owner), 0);
         ASSERT_EQ(::chmod(folder.fs_path("").c_str(), c.folder_mode), 0);
-        EXPECT_FALSE(spara_inställningar(folder.dir(), kNew));
-        EXPECT_FALSE(spara_sökväg(folder.dir(), "/annat"));
+        const int code = test::run_in_child(
+            [&] {
+                return (spara_inställningar(folder.dir(), kNew) ? 1 : 0) + (spara_sökväg(folder.dir(), "/annat") ? 2 : 0);
+            },
+            c.as_user);
+        if (code == 200) GTEST_SKIP() << "cannot drop root privileges";
+        EXPECT_EQ(code, c.saved ? 3 : 0) << "1: setup.ini saved, 2: path.ini saved";
+        for (const char* name : {"setup.ini", "path.ini"}) {
+            SCOPED_TRACE(name);
+            struct stat st;
+            ASSERT_EQ(::stat(folder.fs_path(name).c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, c.file_owner);
+            EXPECT_EQ(st.st_mode & 07777, c.file_mode);
+        }
         ASSERT_EQ(::chmod(folder.fs_path("").c_str(), 0755), 0);
         ASSERT_EQ(::chmod(folder.fs_path("setup.ini").c_str(), 0644), 0);
         ASSERT_EQ(::chmod(folder.fs_path("path.ini").c_str(), 0644), 0);
-        EXPECT_EQ(folder.read("setup.ini"), kOld);
-        EXPECT_EQ(folder.read("path.ini"), "/ljud\r\n");
+        EXPECT_EQ(folder.read("setup.ini"), c.saved ? new_setup : kOld);
+        EXPECT_EQ(folder.read("path.ini"), c.saved ? "/annat\r\n" : "/ljud\r\n");
         EXPECT_EQ(folder.names(), (std::set<std::string>{"path.ini", "setup.ini"}));
     }
 }
@@ -132,18 +202,24 @@ TEST(Replace, ReadOnlyFolderCreatesNoFile) {
     EXPECT_TRUE(folder.names().empty());
 }
 
-// A folder that the user may not write to (permission, not the mode bits of
-// a folder that root may write to anyway): the temporary file cannot be made.
-TEST(Replace, AFolderWithoutWriteAccessKeepsTheOldFile) {
+// A file with a second name is rewritten, so both names still show one file.
+TEST(Replace, AFileWithTwoNamesStaysOneFile) {
     ProgramFolder folder;
+    folder.mkdir("other");
     folder.write("setup.ini", kOld);
-    ASSERT_EQ(::chmod(folder.fs_path("setup.ini").c_str(), 0666), 0);  // the file itself is writable
-    const int code = test::run_in_child([&] { return spara_inställningar(folder.dir(), kNew) ? 1 : 0; },
-                                        true);
-    if (code == 200) GTEST_SKIP() << "cannot drop root privileges";
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(folder.read("setup.ini"), kOld);
-    EXPECT_EQ(folder.names(), std::set<std::string>{"setup.ini"});
+    folder.write("path.ini", "/ljud\r\n");
+    std::filesystem::create_hard_link(folder.fs_path("setup.ini"), folder.fs_path("other/setup.ini"));
+    std::filesystem::create_hard_link(folder.fs_path("path.ini"), folder.fs_path("other/path.ini"));
+
+    ASSERT_TRUE(spara_inställningar(folder.dir(), kNew));
+    ASSERT_TRUE(spara_sökväg(folder.dir(), "/annat"));
+    EXPECT_EQ(folder.read("other/setup.ini"), "ny.wav\r\n07:30\r\n5\r\n1\r\n");
+    EXPECT_EQ(folder.read("other/path.ini"), "/annat\r\n");
+    EXPECT_EQ(std::filesystem::hard_link_count(folder.fs_path("setup.ini")), 2u);
+    EXPECT_EQ(std::filesystem::hard_link_count(folder.fs_path("path.ini")), 2u);
+    // A shorter text leaves nothing of the longer one behind it.
+    ASSERT_TRUE(spara_sökväg(folder.dir(), "/"));
+    EXPECT_EQ(folder.read("other/path.ini"), "/\r\n");
 }
 
 TEST(Replace, AFullDiskKeepsTheOldFileAndLeavesNoTemporaryFile) {
