@@ -6,6 +6,8 @@
 #include "storage/filesystem.h"
 #include "storage/saving.h"
 
+#include "core/tecken.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
@@ -25,74 +27,6 @@
 
 namespace ringvaka::fs {
 namespace {
-
-// ---------------------------------------------------------------- patterns
-
-// The length of the UTF-8 sequence that starts at s[i] when it is well formed
-// (shortest form, no surrogate, at most U+10FFFF), with its code point; 0 when
-// it is not.
-std::size_t utf8_sequence(std::string_view s, std::size_t i, char32_t& cp) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
-    const unsigned char c = b(0);
-    std::size_t n;
-    char32_t min;
-    if (c < 0x80) {
-        cp = c;
-        return 1;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-        n = 2, cp = c & 0x1F, min = 0x80;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3, cp = c & 0x0F, min = 0x800;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4, cp = c & 0x07, min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (s.size() - i < n) return 0;
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((b(k) & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b(k) & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return n;
-}
-
-// One character of a name: a whole UTF-8 sequence, or a single byte that is
-// not part of one.
-std::size_t char_length(std::string_view s, std::size_t i) {
-    char32_t cp;
-    const std::size_t n = utf8_sequence(s, i, cp);
-    return n == 0 ? 1 : n;
-}
-
-// Wildcard match of a whole name: '*' stands for any run of characters, '?'
-// for exactly one; every other character, '[' included, stands for itself,
-// case-sensitively. Greedy with one remembered star, so no exponential
-// backtracking.
-bool matches(std::string_view pattern, std::string_view name) {
-    std::size_t p = 0, n = 0;
-    std::size_t star = std::string_view::npos, star_n = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == '*') {
-            star = ++p;
-            star_n = n;
-        } else if (p < pattern.size() && pattern[p] == '?') {
-            ++p;
-            n += char_length(name, n);
-        } else if (p < pattern.size() && pattern[p] == name[n]) {
-            ++p;
-            ++n;
-        } else if (star != std::string_view::npos) {
-            p = star;
-            star_n += char_length(name, star_n);
-            n = star_n;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
-    return p == pattern.size();
-}
 
 // ---------------------------------------------------------------- files
 
@@ -166,8 +100,9 @@ struct DecodeTable {
         // The way back: each code point the code page holds, with its byte.
         for (int b = 0; b < 256; ++b) {
             const Entry& e = utf8[static_cast<std::size_t>(b)];
-            char32_t cp = 0;
-            if (utf8_sequence(std::string_view(e.bytes, e.length), 0, cp) != e.length) continue;
+            const Tecken t = läs_tecken(std::string_view(e.bytes, e.length), 0);
+            if (!t.giltigt || t.längd != e.length) continue;
+            const char32_t cp = t.kod;
             if (cp < 0x100) {
                 low[cp] = static_cast<char>(b);
                 low_set[cp] = true;
@@ -224,7 +159,8 @@ FileAnswer list_pattern(const std::string& pattern) {
         }
         const std::string_view name = entry->d_name;
         if (name.empty() || name[0] == '.') continue;  // hidden, and "." and ".."
-        if (!matches(last, name)) continue;
+        // Names on this system differ by letter case.
+        if (!matchar_mönster(last, name, Skiftläge::Skiljer)) continue;
         struct stat st;
         if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode)) {
             answer = {FileAnswer::Found, 0};
@@ -408,10 +344,9 @@ std::string to_ansi(const std::string& utf8) {
         }
         // A character the code page lacks is one '?'; so is each byte that is
         // not part of a UTF-8 character.
-        char32_t cp;
-        const std::size_t n = utf8_sequence(utf8, i, cp);
-        out += n == 0 ? '?' : table.encode(cp);
-        i += n == 0 ? 1 : n;
+        const Tecken t = läs_tecken(utf8, i);
+        out += t.giltigt ? table.encode(t.kod) : '?';
+        i += t.längd;
     }
     return out;
 }

@@ -26,6 +26,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/tecken.h"
 #include "platform/qt/lists.h"
 #include "platform/qt/qt_services.h"
 #include "ui/accessibility.h"
@@ -50,27 +51,37 @@ std::string u(const QString& s) { return s.toStdString(); }
 // beside the box, which shows its beginning.
 constexpr qsizetype kShownUnits = 32767;
 
+// The UTF-16 units one character takes in a text box: a pair beyond the
+// 16-bit range, else one (a malformed byte shows as one replacement).
+qsizetype units_of(const Tecken& t) { return t.giltigt && t.kod > 0xFFFF ? 2 : 1; }
+
 // Whether a UTF-8 text has more UTF-16 units than a text box shows; counts
 // no further than it needs.
 bool too_long_to_show(const std::string& s) {
     if (s.size() <= static_cast<std::size_t>(kShownUnits)) return false;
     qsizetype units = 0;
-    for (const char ch : s) {
-        const auto b = static_cast<unsigned char>(ch);
-        if ((b & 0xC0) == 0x80) continue;  // inside a character
-        units += b >= 0xF0 ? 2 : 1;        // four bytes make a surrogate pair
+    for (std::size_t i = 0; i < s.size();) {
+        const Tecken t = läs_tecken(s, i);
+        units += units_of(t);
         if (units > kShownUnits) return true;
+        i += t.längd;
     }
     return false;
 }
 
-// The beginning of a UTF-8 text that a text box shows, never ending in half
-// a character; converts no more of the text than it needs.
+// The beginning of a UTF-8 text that a text box shows, whole characters
+// only; converts no more of the text than it needs.
 QString shown_part(const std::string& s) {
-    std::size_t bytes = std::min<std::size_t>(s.size(), static_cast<std::size_t>(kShownUnits) * 3);
-    while (bytes < s.size() && bytes > 0 && (static_cast<unsigned char>(s[bytes]) & 0xC0) == 0x80) --bytes;
+    std::size_t bytes = 0;
+    qsizetype units = 0;
+    while (bytes < s.size()) {
+        const Tecken t = läs_tecken(s, bytes);
+        if (units + units_of(t) > kShownUnits) break;
+        units += units_of(t);
+        bytes += t.längd;
+    }
     QString part = q(std::string_view(s.data(), bytes));
-    if (part.size() > kShownUnits) {
+    if (part.size() > kShownUnits) {  // in case the converter counts otherwise
         qsizetype cut = kShownUnits;
         if (part[cut - 1].isHighSurrogate()) --cut;
         part.truncate(cut);

@@ -333,6 +333,17 @@ TEST(QtMainWindow, ProgramTextsStayWholeWhileTypingIsLimited) {
     const std::string path(300, 'x');
     rig.view().setText("txtljud", path);
     EXPECT_EQ(rig.view().text("txtljud"), path);
+    // Too long for a box: held whole, the box shows whole characters of its
+    // beginning. A malformed byte is one character, as everywhere.
+    auto* ljud = qobject_cast<QLineEdit*>(rig.w("txtljud"));
+    for (const std::string& unit : {std::string("\xC0\x80"), std::string("a😀")}) {
+        std::string text;
+        while (text.size() < 40000) text += unit;
+        rig.view().setText("txtljud", text);
+        EXPECT_TRUE(rig.view().text("txtljud") == text) << "not held whole: " << text.substr(0, 8);
+        EXPECT_LE(ljud->text().size(), 32767);
+        EXPECT_FALSE(ljud->text().back().isHighSurrogate());
+    }
 }
 
 // Answers the next modal window from inside its own loop.

@@ -59,6 +59,8 @@ protected:
         folder_.mkdir("onlyhidden");
         folder_.mkdir("wavx");
         folder_.write("wavx/long.wavx", "RIFF");
+        folder_.mkdir("readme");
+        folder_.write("readme/README", "text");
 #ifdef _WIN32
         folder_.write("onlyhidden/hidden.wav", "RIFF");
         SetFileAttributesW(folder_.fs_path("onlyhidden/hidden.wav").c_str(), FILE_ATTRIBUTE_HIDDEN);
@@ -104,6 +106,7 @@ TEST_F(FilFinns, AnswersForFilesFoldersAndPatterns) {
         {"ring.wa?", kFound},
         {"ring.w?", kNotFound},         // '?' is exactly one character
         {"r*g*.*v", kFound},
+        {"readme/*.*", kFound},         // every name, one without a dot too
         {"?äö.wav", kFound},            // one character, several bytes
         {"ring[1].wav", kFound},        // '[' stands for itself
         {"ring[0-9].wav", kNotFound},
