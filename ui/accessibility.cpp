@@ -46,4 +46,19 @@ std::string list_name(ControlKind kind, const std::string& drive, const std::str
     }
 }
 
+std::vector<const ControlSpec*> labels_before_their_controls(const FormSpec& form,
+                                                             std::vector<const ControlSpec*> order) {
+    std::vector<const ControlSpec*> labels;
+    for (const ControlSpec* c : order)
+        if (const ControlSpec* label = naming_label(form, *c)) labels.push_back(label);
+    std::vector<const ControlSpec*> out;
+    out.reserve(order.size());
+    for (const ControlSpec* c : order) {
+        if (std::find(labels.begin(), labels.end(), c) != labels.end()) continue;  // placed with its control
+        if (const ControlSpec* label = naming_label(form, *c)) out.push_back(label);
+        out.push_back(c);
+    }
+    return out;
+}
+
 }  // namespace ringvaka::ui

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/form_spec.h"
 
@@ -25,5 +26,13 @@ std::string_view accessible_name(const FormSpec& form, const ControlSpec& contro
 // shows, the folder list by its folder, the file list by its name pattern.
 std::string list_name(ControlKind kind, const std::string& drive, const std::string& folder,
                       const std::string& pattern);
+
+// The controls in the given order, except that each label that names a
+// control stands directly before it. Windows' accessibility names a text box
+// after the label created just before it, so the Win32 backend creates its
+// controls in this order; a label takes no focus, so the tab order of the
+// other controls stays as given.
+std::vector<const ControlSpec*> labels_before_their_controls(const FormSpec& form,
+                                                             std::vector<const ControlSpec*> order);
 
 }  // namespace ringvaka::ui

@@ -1,6 +1,7 @@
 #include "platform/win32/win32_view.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <cwctype>
@@ -10,6 +11,7 @@
 #include "platform/win32/lists.h"
 #include "platform/win32/services_win32.h"
 #include "platform/win32/text.h"
+#include "ui/accessibility.h"
 
 #ifdef _MSC_VER
 #pragma comment(lib, "comctl32.lib")
@@ -32,6 +34,28 @@ F system_function(const wchar_t* dll, const char* name) {
     FARPROC p = m ? GetProcAddress(m, name) : nullptr;
     // Through void (*)(): the one function pointer type that converts to any.
     return reinterpret_cast<F>(reinterpret_cast<void (*)()>(p));
+}
+
+// Gives a control the name a screen reader says for it, through the system's
+// annotation service (dynamic annotation of the standard accessible object).
+// Where the system offers no such service, the control keeps the name the
+// system gives it.
+void annotate_name(HWND hwnd, std::string_view name) {
+    static const GUID kAccPropServices = {0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
+    static const GUID kIAccPropServices = {0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
+    static const GUID kPropIdAccName = {0x608d3df8, 0x8128, 0x4aa7, {0xa4, 0x28, 0xf5, 0x5e, 0x49, 0x26, 0x72, 0x91}};
+    // The window thread is a single-threaded apartment, as the shell expects;
+    // a second call only counts up.
+    const HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (FAILED(init) && init != RPC_E_CHANGED_MODE) return;
+    IAccPropServices* services = nullptr;
+    if (SUCCEEDED(CoCreateInstance(kAccPropServices, nullptr, CLSCTX_INPROC_SERVER, kIAccPropServices,
+                                   reinterpret_cast<void**>(&services))) &&
+        services) {
+        const std::wstring text = widen(name);
+        services->SetHwndPropStr(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, kPropIdAccName, text.c_str());
+        services->Release();
+    }
 }
 
 UINT dpi_of(HWND hwnd) {
@@ -141,7 +165,8 @@ void Win32View::createControls() {
     // Creation order is the order of the children, which is the tab order
     // that IsDialogMessage follows: the focusable controls by tab index, then
     // the rest; the frames come last so that they lie beneath the controls
-    // drawn inside them.
+    // drawn inside them. A label that names a control is created directly
+    // before it, so that a screen reader names the control after it.
     std::vector<const ControlSpec*> order;
     for (const auto& c : spec_.controls) order.push_back(&c);
     auto rank = [](const ControlSpec* c) {
@@ -152,6 +177,7 @@ void Win32View::createControls() {
         if (rank(a) != rank(b)) return rank(a) < rank(b);
         return a->tabIndex < b->tabIndex;
     });
+    order = ui::labels_before_their_controls(spec_, std::move(order));
 
     controls_.resize(spec_.controls.size());
     for (size_t i = 0; i < spec_.controls.size(); ++i) {
@@ -215,6 +241,8 @@ void Win32View::createControls() {
                                  nullptr);
         if (!c.hwnd) throw ui::Failure(static_cast<int>(GetLastError()), "control");
         applyFont(c);
+        if (const std::string_view spoken = ui::accessible_name(spec_, *s); !spoken.empty())
+            annotate_name(c.hwnd, spoken);
         if (s->kind == ControlKind::TextBox && s->maxLength > 0)
             // Limits typing only; text set by the program is kept whole.
             SendMessageW(c.hwnd, EM_SETLIMITTEXT, static_cast<WPARAM>(s->maxLength), 0);

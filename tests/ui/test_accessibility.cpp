@@ -1,6 +1,9 @@
 // What a screen reader hears: the names the windows give their controls.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "ui/accessibility.h"
 #include "ui/forms.h"
 
@@ -62,6 +65,33 @@ TEST(Accessibility, EveryNamingLabelExists) {
                 EXPECT_FALSE(accessible_name(*spec, ctl).empty());
             }
         }
+    }
+}
+
+TEST(Accessibility, EachNamingLabelStandsDirectlyBeforeItsControl) {
+    for (const FormSpec* spec : {&frmmain_spec(), &frmbläddra_spec(), &frmom_spec()}) {
+        SCOPED_TRACE(std::string(spec->name));
+        // Any order in, e.g. the table's own reversed.
+        std::vector<const ControlSpec*> in;
+        for (const ControlSpec& c : spec->controls) in.insert(in.begin(), &c);
+        const auto out = labels_before_their_controls(*spec, in);
+        ASSERT_EQ(out.size(), in.size());
+        std::vector<const ControlSpec*> others_in, others_out;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            if (const ControlSpec* label = naming_label(*spec, *out[i])) {
+                ASSERT_GT(i, 0u);
+                EXPECT_EQ(out[i - 1], label) << out[i]->name;
+            }
+        }
+        // Everything else keeps its relative order.
+        auto is_label = [&](const ControlSpec* c) {
+            for (const ControlSpec& x : spec->controls)
+                if (naming_label(*spec, x) == c) return true;
+            return false;
+        };
+        for (const ControlSpec* c : in) if (!is_label(c)) others_in.push_back(c);
+        for (const ControlSpec* c : out) if (!is_label(c)) others_out.push_back(c);
+        EXPECT_EQ(others_in, others_out);
     }
 }
 
