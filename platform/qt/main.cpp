@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "core/program_info.h"
+#include "platform/qt/caret.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_services.h"
 #include "storage/settings.h"
@@ -41,6 +42,9 @@ int main(int argc, char** argv) {
     // text in the default font while it is being made).
     QApplication::setFont(ringvaka::qt::program_font());
     QApplication::setWindowIcon(ringvaka::qt::picture_icon(ringvaka::Picture::AppIcon));
+    // A caret left alone stops blinking, so a shown window with the focus in
+    // a text box does not wake the program twice a second.
+    ringvaka::qt::CaretRest caret;
 
     ringvaka::qt::CanberraSound sound;  // destroyed last of the services: stops a sound still playing
     ringvaka::qt::DesktopLauncher launcher;
