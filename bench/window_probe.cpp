@@ -3,9 +3,11 @@
 //                    once per run, each run from a fresh copy of the program folder;
 //   memory           VmRSS and Pss of the last run, some seconds after its window appeared;
 //   wakeups          context switches of all the program's threads and the CPU time it
-//                    used over a span, in three states: idle with the window shown,
-//                    idle and hidden, armed and hidden; each hidden state over the
-//                    span right after hiding and over the span after that.
+//                    used over a span, in these states: idle with the window shown
+//                    (the focus on a button; in a text box while the caret blinks,
+//                    and after it has come to rest), idle and hidden, armed and
+//                    hidden; each hidden state over the span right after hiding
+//                    and over the span after that.
 // The states are reached with xdotool clicks at the positions the main
 // window's control table gives: into the time field and then the close box
 // (idle, hidden), a press on the tray icon, "Aktivera" and "Stäng" (armed,
@@ -42,6 +44,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/qt/caret_time.h"
 #include "storage/settings.h"
 #include "ui/forms.h"
 
@@ -454,12 +457,23 @@ int main(int argc, char** argv) {
         sleep_s(0.5);
         measure_state(o, p.pid, "shown");
 
-        // Hidden the hard way: the caret blinking in the time field, then the
-        // close box. A hidden window must not go on blinking.
+        // The focus in the time field: the caret blinks from the click until
+        // it rests (its span ends before that), then stays shown and still.
         auto [tx, ty] = control_centre(d, *w, "txttid");
+        const auto clicked = Clock::now();
         click(tx, ty);
         sleep_s(0.5);
-        measure_state(o, p.pid, "caret");
+        const auto rests = clicked + ringvaka::qt::caret_blink_time;
+        Options blinking = o;
+        blinking.span = std::min(o.span, std::chrono::duration<double>(rests - Clock::now()).count() - 0.5);
+        measure_state(blinking, p.pid, "caret");
+        std::this_thread::sleep_until(rests + std::chrono::seconds(1));
+        measure_state(o, p.pid, "caret_rest");
+
+        // Hidden the hard way: a click wakes the caret, then the close box.
+        // A hidden window must not go on blinking.
+        click(tx, ty);
+        sleep_s(0.5);
         close_box(d, *w);
         if (!wait_for(d, false, Clock::now() + std::chrono::seconds(5), nullptr))
             die("the close box did not hide the window");
