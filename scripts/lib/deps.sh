@@ -53,5 +53,6 @@ RINGVAKA_TEST_PACKAGES=(
     clang libclang-rt-14-dev
     pulseaudio pulseaudio-utils sox
     at-spi2-core python3-pyatspi
+    xfce4-panel xfconf
     g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64
 )

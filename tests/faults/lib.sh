@@ -106,6 +106,112 @@ wait_icons() {
     return 1
 }
 
+# start_session_bus: a session bus for the desktop's parts and the program
+# (start_program then uses it); sets session_bus_pid.
+start_session_bus() {
+    need dbus-daemon dbus-send
+    local info="$work/bus.$RANDOM"
+    dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$info.address" 4>"$info.pid" ||
+        die "no session bus"
+    session_bus_pid="$(tr -d '\n' <"$info.pid")"
+    pids+=("$session_bus_pid")
+    DBUS_SESSION_BUS_ADDRESS="$(head -n 1 "$info.address")"
+    # GTK programs would start an accessibility bus of their own.
+    export DBUS_SESSION_BUS_ADDRESS NO_AT_BRIDGE=1
+}
+
+# bus_owner NAME: the PID of the process that owns a name on the session bus.
+bus_owner() {
+    dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus / \
+        org.freedesktop.DBus.GetConnectionUnixProcessID "string:$1" 2>/dev/null | awk '{print $2}'
+}
+
+# has_bus_name NAME: someone owns the name on the session bus.
+has_bus_name() {
+    dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus / \
+        org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q true
+}
+
+# start_xfce_panel: Xfce's panel with one panel holding the notification
+# area plugin, which hosts StatusNotifierItems (and XEmbed icons); needs
+# start_session_bus. Sets xfce_panel_pid. Started again, it reads the same
+# settings.
+start_xfce_panel() {
+    need xfce4-panel xfconf-query
+    if [ -z "${xfce_configured:-}" ]; then
+        xfconf-query -c xfce4-panel -p /panels -n -a -t int -s 1 &&
+        xfconf-query -c xfce4-panel -p /panels/panel-1/position -n -t string -s "p=6;x=0;y=0" &&
+        xfconf-query -c xfce4-panel -p /panels/panel-1/size -n -t uint -s 28 &&
+        xfconf-query -c xfce4-panel -p /panels/panel-1/plugin-ids -n -a -t int -s 1 &&
+        xfconf-query -c xfce4-panel -p /plugins/plugin-1 -n -t string -s systray ||
+            die "could not configure the panel"
+        xfce_configured=1
+        # The settings daemon was started by the bus for the calls above.
+        local settings
+        settings="$(bus_owner org.xfce.Xfconf)"
+        [ -n "$settings" ] && pids+=("$settings")
+    fi
+    # No window manager runs; the panel does without one when told so.
+    xfce4-panel --disable-wm-check >>"$work/xfce-panel.log" 2>&1 &
+    xfce_panel_pid=$!
+    pids+=($xfce_panel_pid)
+    local _
+    for _ in $(seq 200); do
+        has_bus_name org.kde.StatusNotifierWatcher && return 0
+        kill -0 "$xfce_panel_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    cat "$work/xfce-panel.log"
+    die "the Xfce panel did not start"
+}
+
+# stop_xfce_panel: ends the panel and waits until its host is gone.
+stop_xfce_panel() {
+    kill "$xfce_panel_pid" 2>/dev/null
+    wait "$xfce_panel_pid" 2>/dev/null
+    local _
+    for _ in $(seq 100); do
+        has_bus_name org.kde.StatusNotifierWatcher || return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# sni_items: the StatusNotifierItems the host has registered, one a line.
+sni_items() {
+    dbus-send --session --print-reply=literal --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
+        string:RegisteredStatusNotifierItems 2>/dev/null | tr -s ' ' '\n' | grep /
+}
+
+# wait_sni_item: waits until the host holds an item of the program (app_pid);
+# sets sni_service and sni_path.
+wait_sni_item() {
+    local _ item
+    for _ in $(seq 200); do
+        for item in $(sni_items); do
+            sni_service="${item%%/*}"
+            sni_path="/${item#*/}"
+            [ "$(bus_owner "$sni_service")" = "$app_pid" ] && return 0
+        done
+        sleep 0.05
+    done
+    sni_service="" sni_path=""
+    return 1
+}
+
+# sni_property NAME: a property of the program's item, as dbus-send prints it.
+sni_property() {
+    dbus-send --session --print-reply=literal --dest="$sni_service" "$sni_path" \
+        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierItem "string:$1"
+}
+
+# sni_call METHOD: what the host calls on the program's item for a press.
+sni_call() {
+    dbus-send --session --print-reply --dest="$sni_service" "$sni_path" \
+        "org.kde.StatusNotifierItem.$1" int32:20 int32:14 >/dev/null
+}
+
 # start_pulse: a private audio server with a null sink "nullsink", and a
 # silent stream that keeps recording of its monitor regular.
 start_pulse() {
@@ -160,7 +266,11 @@ start_program() {
     app_log="$work/program.$RANDOM.log"
     local pidfile="${pid_dir:-$work}/pid.$RANDOM"
     app_started=$(ms_now)
-    (cd / && exec "$@" dbus-run-session -- sh -c 'echo $$ >"$0"; exec "$1"' "$pidfile" "$folder/ringvaka") \
+    # On the shared session bus (start_session_bus) when there is one, else
+    # on a bus of its own.
+    local bus=(dbus-run-session --)
+    [ -n "${session_bus_pid:-}" ] && bus=()
+    (cd / && exec "$@" "${bus[@]}" sh -c 'echo $$ >"$0"; exec "$1"' "$pidfile" "$folder/ringvaka") \
         >"$app_log" 2>&1 &
     app=$!
     pids+=($app)
@@ -195,7 +305,7 @@ wait_window() {
 declare -A at=(
     [Avsluta]="52 332" [Stäng]="188 332" [Om]="120 332"
     [txtljud]="76 49" [Testa_ljud]="168 51" [txtfil]="76 161" [Testa_fil]="168 163"
-    [Aktivera]="60 204"
+    [Aktivera]="60 204" [Avaktivera]="180 204"
 )
 
 # click WINDOW CONTROL

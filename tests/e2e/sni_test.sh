@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# The icon on a desktop whose notification area speaks StatusNotifierItem:
+# Xfce's panel with its notification area plugin, on a private display and
+# session bus, with no window manager.
+#   sni_test.sh PROGRAM ALARM_WAV presses|panel-restart|no-host
+# presses: the item registers with Id and Title "Ringvaka"; its ToolTip
+#   follows the armed state; a left and a middle press on the icon and the
+#   host's calls Activate, SecondaryActivate and ContextMenu each bring the
+#   hidden window back. A right press is the panel's to give: it hands it
+#   only to an item's own menu, and opens its own menu for an item that has
+#   none, as this one; either outcome is accepted, the press lost is not.
+# panel-restart: while the panel is gone, "Stäng" minimises the window; the
+#   panel started again registers the item again, and a press on it shows
+#   the window.
+# no-host: a session bus with neither a StatusNotifierItem host nor an
+#   XEmbed tray: "Stäng" minimises the window, as there is nothing that
+#   could bring a hidden window back. The panel started then takes the icon
+#   as an XEmbed icon, and a press with any button brings the window back.
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/../faults/lib.sh"
+fault_init "$1"
+wav="$2"
+start_x
+start_session_bus
+folder="$(make_folder program)"
+cp "$wav" "$folder/alarm.wav"
+
+wait_viewable() {  # WINDOW yes|no
+    local _
+    for _ in $(seq 100); do
+        if is_viewable "$1"; then [ "$2" = yes ] && return 0; else [ "$2" = no ] && return 0; fi
+        sleep 0.05
+    done
+    return 1
+}
+hint_state() { xprop -id "$1" WM_HINTS 2>/dev/null | awk '/Initial state is/ {print $4}'; }
+# The middle of the panel's notification area, which holds the one icon.
+icon_point() {
+    local panel_window
+    panel_window="$(xdotool search --onlyvisible --pid "$xfce_panel_pid" --class Xfce4-panel 2>/dev/null | head -n 1)"
+    xwininfo -tree -id "$panel_window" | awk '/\("wrapper-2.0" "Wrapper-2.0"\)/ {
+        split($(NF - 1), g, /[x+]/); split($NF, a, "+"); print a[2] + int(g[1] / 2), a[3] + int(g[2] / 2); exit }'
+}
+press_icon() {
+    local x y
+    read -r x y < <(icon_point)
+    [ -n "${x:-}" ] || { fail "no notification area in the panel"; return; }
+    xdotool mousemove "$x" "$y" click "$1"
+    xdotool mousemove 1000 700
+}
+# A menu of the panel's own is open: a mapped top-level window of its plugin.
+panel_menu_open() {
+    local id
+    for id in $(xwininfo -root -children | awk '/\("wrapper-2.0" "Wrapper-2.0"\)/ {split($(NF - 1), g, "x"); if (g[1] > 20) print $1}'); do
+        is_viewable "$id" && return 0
+    done
+    return 1
+}
+hide() {
+    click "$window" Stäng
+    wait_viewable "$window" no || fail "Stäng did not hide the window ($1)"
+}
+tooltip() { sni_property ToolTip | grep -o 'Alarm ([a-z ]*)' | head -n 1; }
+
+case "$3" in
+presses)
+    start_xfce_panel
+    start_program "$folder"
+    wait_window 20 || die "no window"
+    wait_sni_item || die "no StatusNotifierItem of the program was registered with the panel"
+    for p in Id Title; do
+        value="$(sni_property "$p" | sed 's/^ *variant *//')"
+        [ "$value" = Ringvaka ] || fail "the item's $p is '$value', not Ringvaka"
+    done
+    [ "$(tooltip)" = "Alarm (ej aktiverad)" ] || fail "the idle tooltip is '$(tooltip)'"
+    sleep 0.3
+    click "$window" Aktivera
+    for _ in $(seq 100); do [ "$(tooltip)" = "Alarm (aktiverad)" ] && break; sleep 0.05; done
+    [ "$(tooltip)" = "Alarm (aktiverad)" ] || fail "the armed tooltip is '$(tooltip)'"
+
+    for button in 1 2; do
+        hide "button $button"
+        press_icon "$button"
+        wait_viewable "$window" yes || fail "a press with button $button on the icon did not show the window"
+    done
+    for call in Activate SecondaryActivate ContextMenu; do
+        hide "$call"
+        sni_call "$call" || fail "the item refused $call"
+        wait_viewable "$window" yes || fail "the host's $call did not show the window"
+    done
+
+    hide "button 3"
+    press_icon 3
+    for _ in $(seq 40); do
+        is_viewable "$window" && break
+        panel_menu_open && break
+        sleep 0.05
+    done
+    if is_viewable "$window"; then
+        echo "a right press on the icon showed the window"
+    elif panel_menu_open; then
+        echo "a right press on the icon opened the panel's own menu (the item has no menu)"
+        xdotool key Escape
+    else
+        fail "a right press on the icon did nothing at all"
+    fi
+    kill -0 "$app" 2>/dev/null || fail "the program ended"
+
+    # Back in the idle display, the tooltip says so again.
+    press_icon 1
+    wait_viewable "$window" yes || fail "a left press after the right one did not show the window"
+    sleep 0.3
+    click "$window" Avaktivera
+    for _ in $(seq 100); do [ "$(tooltip)" = "Alarm (ej aktiverad)" ] && break; sleep 0.05; done
+    [ "$(tooltip)" = "Alarm (ej aktiverad)" ] || fail "the tooltip after Avaktivera is '$(tooltip)'"
+    ;;
+panel-restart)
+    start_xfce_panel
+    start_program "$folder"
+    wait_window 20 || die "no window"
+    wait_sni_item || die "no StatusNotifierItem of the program was registered with the panel"
+    stop_xfce_panel || fail "the panel's host stayed on the bus"
+    sleep 0.3
+    click "$window" Stäng
+    sleep 0.5
+    is_viewable "$window" || fail "with the panel gone, Stäng hid the window where nothing can bring it back"
+    [ "$(hint_state "$window")" = Iconic ] || fail "with the panel gone, Stäng did not minimise the window"
+
+    start_xfce_panel
+    wait_sni_item || die "the item did not register again with the restarted panel"
+    hide "after the restart"
+    press_icon 1
+    wait_viewable "$window" yes || fail "a press on the icon in the restarted panel did not show the window"
+    ;;
+no-host)
+    start_program "$folder"
+    wait_window 20 || die "no window"
+    has_bus_name org.kde.StatusNotifierWatcher && die "a StatusNotifierItem host is on the bus"
+    sleep 0.3
+    click "$window" Stäng
+    sleep 0.5
+    is_viewable "$window" || fail "with no tray host, Stäng hid the window where nothing can bring it back"
+    [ "$(hint_state "$window")" = Iconic ] || fail "with no tray host, Stäng did not minimise the window"
+    kill -0 "$app" 2>/dev/null || fail "the program ended at Stäng"
+
+    # A panel started later gets the icon, as an XEmbed icon in its
+    # notification area, which hands on every button.
+    start_xfce_panel
+    sleep 1
+    press_icon 1
+    wait_viewable "$window" yes || fail "a press on the icon in a panel started later did not show the window"
+    for button in 2 3; do
+        hide "in a panel started later"
+        press_icon "$button"
+        wait_viewable "$window" yes || fail "a press with button $button on the icon did not bring the window back"
+    done
+    ;;
+*) die "no case $3" ;;
+esac
+finish
