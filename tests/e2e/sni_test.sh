@@ -25,25 +25,11 @@ start_session_bus
 folder="$(make_folder program)"
 cp "$wav" "$folder/alarm.wav"
 
-wait_viewable() {  # WINDOW yes|no
-    local _
-    for _ in $(seq 100); do
-        if is_viewable "$1"; then [ "$2" = yes ] && return 0; else [ "$2" = no ] && return 0; fi
-        sleep 0.05
-    done
-    return 1
-}
-hint_state() { xprop -id "$1" WM_HINTS 2>/dev/null | awk '/Initial state is/ {print $4}'; }
-# The middle of the panel's notification area, which holds the one icon.
-icon_point() {
-    local panel_window
-    panel_window="$(xdotool search --onlyvisible --pid "$xfce_panel_pid" --class Xfce4-panel 2>/dev/null | head -n 1)"
-    xwininfo -tree -id "$panel_window" | awk '/\("wrapper-2.0" "Wrapper-2.0"\)/ {
-        split($(NF - 1), g, /[x+]/); split($NF, a, "+"); print a[2] + int(g[1] / 2), a[3] + int(g[2] / 2); exit }'
-}
+# press_icon BUTTON: a press on the panel's notification area, which holds
+# the one icon.
 press_icon() {
     local x y
-    read -r x y < <(icon_point)
+    read -r x y < <(xfce_icon_point)
     [ -n "${x:-}" ] || { fail "no notification area in the panel"; return; }
     xdotool mousemove "$x" "$y" click "$1"
     xdotool mousemove 1000 700
@@ -120,11 +106,7 @@ panel-restart)
     wait_window 20 || die "no window"
     wait_sni_item || die "no StatusNotifierItem of the program was registered with the panel"
     stop_xfce_panel || fail "the panel's host stayed on the bus"
-    sleep 0.3
-    click "$window" Stäng
-    sleep 0.5
-    is_viewable "$window" || fail "with the panel gone, Stäng hid the window where nothing can bring it back"
-    [ "$(hint_state "$window")" = Iconic ] || fail "with the panel gone, Stäng did not minimise the window"
+    stang_minimises "with the panel gone"
 
     start_xfce_panel
     wait_sni_item || die "the item did not register again with the restarted panel"
@@ -136,12 +118,7 @@ no-host)
     start_program "$folder"
     wait_window 20 || die "no window"
     has_bus_name org.kde.StatusNotifierWatcher && die "a StatusNotifierItem host is on the bus"
-    sleep 0.3
-    click "$window" Stäng
-    sleep 0.5
-    is_viewable "$window" || fail "with no tray host, Stäng hid the window where nothing can bring it back"
-    [ "$(hint_state "$window")" = Iconic ] || fail "with no tray host, Stäng did not minimise the window"
-    kill -0 "$app" 2>/dev/null || fail "the program ended at Stäng"
+    stang_minimises "with no tray host"
 
     # A panel started later gets the icon, as an XEmbed icon in its
     # notification area, which hands on every button.

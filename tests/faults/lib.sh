@@ -165,6 +165,16 @@ start_xfce_panel() {
     die "the Xfce panel did not start"
 }
 
+# xfce_icon_point: the middle of the panel's notification area (with one
+# icon in it, the icon's middle).
+xfce_icon_point() {
+    local panel_window
+    panel_window="$(xdotool search --onlyvisible --pid "$xfce_panel_pid" --class Xfce4-panel 2>/dev/null | head -n 1)"
+    [ -n "$panel_window" ] || return 0
+    xwininfo -tree -id "$panel_window" | awk '/\("wrapper-2.0" "Wrapper-2.0"\)/ {
+        split($(NF - 1), g, /[x+]/); split($NF, a, "+"); print a[2] + int(g[1] / 2), a[3] + int(g[2] / 2); exit }'
+}
+
 # stop_xfce_panel: ends the panel and waits until its host is gone.
 stop_xfce_panel() {
     kill "$xfce_panel_pid" 2>/dev/null
@@ -316,6 +326,31 @@ click() {
 
 # is_viewable WINDOW: the window is mapped on the screen.
 is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+# wait_viewable WINDOW yes|no: waits until the window is mapped, or not.
+wait_viewable() {
+    local _
+    for _ in $(seq 200); do
+        if is_viewable "$1"; then [ "$2" = yes ] && return 0; else [ "$2" = no ] && return 0; fi
+        sleep 0.05
+    done
+    return 1
+}
+
+# hint_state WINDOW: the initial state asked of the window manager in
+# WM_HINTS ("Iconic" once the program minimised the window).
+hint_state() { xprop -id "$1" WM_HINTS 2>/dev/null | awk '/Initial state is/ {print $4}'; }
+
+# stang_minimises WHEN: with nothing to hide into, "Stäng" must leave the
+# window on the screen, minimised, and the program running.
+stang_minimises() {
+    sleep 0.3
+    click "$window" Stäng
+    sleep 0.5
+    is_viewable "$window" || fail "$1, Stäng hid the window where nothing can bring it back"
+    [ "$(hint_state "$window")" = Iconic ] || fail "$1, Stäng did not minimise the window"
+    kill -0 "$app" 2>/dev/null || fail "$1, the program ended at Stäng"
+}
 
 # wait_gone SECONDS: waits for the program (app) to end; sets app_rc.
 wait_gone() {

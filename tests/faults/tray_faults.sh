@@ -14,17 +14,6 @@ fault_init "$1"
 start_x
 folder="$(make_folder program)"
 
-# The initial state asked of the window manager in WM_HINTS ("Iconic" once
-# the program minimised the window).
-hint_state() { xprop -id "$1" WM_HINTS 2>/dev/null | awk '/Initial state is/ {print $4}'; }
-wait_viewable() {  # WINDOW yes|no
-    local _
-    for _ in $(seq 200); do
-        if is_viewable "$1"; then [ "$2" = yes ] && return 0; else [ "$2" = no ] && return 0; fi
-        sleep 0.05
-    done
-    return 1
-}
 # press_icon BUTTON: a press on the program's icon in the tray.
 press_icon() {
     local x y
@@ -36,12 +25,7 @@ case "$2" in
 late-tray)
     start_program "$folder"
     wait_window 20 || die "no window"
-    sleep 0.3
-    click "$window" Stäng
-    sleep 0.5
-    is_viewable "$window" || fail "with no tray host, Stäng hid the window where nothing can bring it back"
-    [ "$(hint_state "$window")" = Iconic ] || fail "with no tray host, Stäng did not minimise the window"
-    kill -0 "$app" 2>/dev/null || fail "the program ended at Stäng"
+    stang_minimises "with no tray host"
 
     start_tray
     wait_icons 1 || fail "the icon did not dock in a tray host started later"
