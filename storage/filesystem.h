@@ -58,6 +58,14 @@ unsigned long current_process_id();
 bool process_has_ended(unsigned long pid);
 void remove_file(const std::string& folder, const std::string& name);
 
+// Whether path names a folder (through symbolic links).
+bool is_folder(const std::string& path);
+
+// Makes the folder path and every missing folder above it, each readable by
+// its owner only (mode 0700); folders that exist stay as they are. Returns
+// whether path is a folder afterwards.
+bool make_private_folders(const std::string& path);
+
 // UTF-8 to the ANSI code page (Windows-1252 where the platform has none); a
 // character the code page lacks becomes '?'.
 std::string to_ansi(const std::string& utf8);

@@ -331,6 +331,18 @@ void remove_file(const std::string& folder, const std::string& name) {
     ::unlink((folder + "/" + name).c_str());
 }
 
+bool is_folder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool make_private_folders(const std::string& path) {
+    if (path.empty() || is_folder(path)) return !path.empty();
+    const auto slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !make_private_folders(path.substr(0, slash))) return false;
+    return ::mkdir(path.c_str(), 0700) == 0 || (errno == EEXIST && is_folder(path));
+}
+
 std::string to_ansi(const std::string& utf8) {
     const DecodeTable& table = decode_table();
     std::string out;

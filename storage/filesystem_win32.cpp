@@ -281,6 +281,22 @@ void remove_file(const std::string& folder, const std::string& name) {
     DeleteFileW(file.c_str());
 }
 
+bool is_folder(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(wide_path(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool make_private_folders(const std::string& path) {
+    // A new folder takes the permissions of the folder above it, which on
+    // Windows are the user's own inside the profile.
+    if (path.empty() || is_folder(path)) return !path.empty();
+    const auto slash = path.find_last_of("\\/");
+    if (slash != std::string::npos && slash > 0 && path[slash - 1] != ':' &&
+        !make_private_folders(path.substr(0, slash)))
+        return false;
+    return CreateDirectoryW(wide_path(path).c_str(), nullptr) != 0 || is_folder(path);
+}
+
 std::string to_ansi(const std::string& utf8) {
     // Bytes that are not UTF-8 become U+FFFD here, and '?' in the code page.
     std::wstring w = widen(utf8.data(), utf8.size(), CP_UTF8);

@@ -47,6 +47,13 @@ bool present(const std::string& path) { return fil_finns(path).kind != FileAnswe
 
 std::string line_of(const std::string& text) { return fs::to_ansi(text) + "\r\n"; }
 
+// Writes a settings file into its folder; an installed program's per-user
+// folder is made at its first save.
+bool save(const ProgramPlaces& platser, const char* namn, const std::string& bytes) {
+    if (platser.create) fs::make_private_folders(platser.settings);
+    return fs::replace_bytes(i_programmappen(platser.settings, namn), bytes);
+}
+
 }  // namespace
 
 char sökvägsavgränsare() {
@@ -68,8 +75,8 @@ FileAnswer fil_finns(const std::string& sökväg) {
     return fs::list_pattern(sökväg);
 }
 
-void läs_inställningar(const std::string& programmapp, StoredFields& fält) {
-    const std::string setup = i_programmappen(programmapp, kSetupIni);
+void läs_inställningar(const ProgramPlaces& platser, StoredFields& fält) {
+    const std::string setup = i_programmappen(platser.settings, kSetupIni);
     if (present(setup)) {
         // A file that cannot be opened reads like an empty one: every read
         // fails and every field gets the (empty) line buffer.
@@ -88,18 +95,18 @@ void läs_inställningar(const std::string& programmapp, StoredFields& fält) {
     }
     // The default sound: built from the folder and the name, not from what
     // the listing returned.
-    const std::string alarm = i_programmappen(programmapp, kAlarmWav);
+    const std::string alarm = i_programmappen(platser.sound, kAlarmWav);
     if (fält.ljud.empty() && present(alarm)) fält.ljud = alarm;
 }
 
-bool spara_inställningar(const std::string& programmapp, const StoredFields& fält) {
+bool spara_inställningar(const ProgramPlaces& platser, const StoredFields& fält) {
     const std::string bytes =
         line_of(fält.ljud) + line_of(fält.tid) + line_of(fält.upprepa) + line_of(fält.intervall);
-    return fs::replace_bytes(i_programmappen(programmapp, kSetupIni), bytes);
+    return save(platser, kSetupIni, bytes);
 }
 
-std::optional<std::string> läs_sökväg(const std::string& programmapp) {
-    const std::string path = i_programmappen(programmapp, kPathIni);
+std::optional<std::string> läs_sökväg(const ProgramPlaces& platser) {
+    const std::string path = i_programmappen(platser.settings, kPathIni);
     if (!present(path)) return std::nullopt;
     std::string mapp;
     if (const auto bytes = fs::read_bytes(path)) {
@@ -109,8 +116,8 @@ std::optional<std::string> läs_sökväg(const std::string& programmapp) {
     return mapp;
 }
 
-bool spara_sökväg(const std::string& programmapp, const std::string& mapp) {
-    return fs::replace_bytes(i_programmappen(programmapp, kPathIni), line_of(mapp));
+bool spara_sökväg(const ProgramPlaces& platser, const std::string& mapp) {
+    return save(platser, kPathIni, line_of(mapp));
 }
 
 }  // namespace ringvaka

@@ -1,13 +1,15 @@
-// The two settings files next to the program, setup.ini and path.ini, and the
-// file-presence test. The program folder is passed in, so a copy of the
-// program anywhere keeps its settings beside itself (and tests use temporary
-// folders). Texts are UTF-8 in memory and the ANSI code page on disk.
+// The two settings files, setup.ini and path.ini, and the file-presence test.
+// Their folders are passed in (storage/places.h says which they are), so a
+// copy of the program anywhere keeps its settings beside itself, an installed
+// one keeps them per user, and tests use temporary folders. Texts are UTF-8
+// in memory and the ANSI code page on disk.
 #pragma once
 
 #include <optional>
 #include <string>
 
 #include "core/alarm.h"
+#include "storage/places.h"
 
 namespace ringvaka {
 
@@ -30,19 +32,20 @@ std::string i_programmappen(const std::string& programmapp, const std::string& n
 // part); folders and hidden (and, on Windows, system) entries never match.
 FileAnswer fil_finns(const std::string& sökväg);
 
-// Reads setup.ini into the fields, then applies the default-sound rule.
-// Never fails and never shows anything.
-void läs_inställningar(const std::string& programmapp, StoredFields& fält);
+// Reads setup.ini into the fields, then applies the default-sound rule with
+// the alarm.wav of places.sound. Never fails and never shows anything.
+void läs_inställningar(const ProgramPlaces& platser, StoredFields& fält);
 
-// Writes the four fields to setup.ini. The old file is replaced only once the
+// Writes the four fields to setup.ini, making a missing per-user settings
+// folder first (places.create). The old file is replaced only once the
 // new one is complete on disk; a read-only file or folder keeps the old file.
 // Returns whether the new file is in place (the caller may ignore it).
-bool spara_inställningar(const std::string& programmapp, const StoredFields& fält);
+bool spara_inställningar(const ProgramPlaces& platser, const StoredFields& fält);
 
 // The browse dialog's remembered folder, or nothing when path.ini is absent.
-std::optional<std::string> läs_sökväg(const std::string& programmapp);
+std::optional<std::string> läs_sökväg(const ProgramPlaces& platser);
 
 // Stores the browse dialog's folder in path.ini, replaced like setup.ini.
-bool spara_sökväg(const std::string& programmapp, const std::string& mapp);
+bool spara_sökväg(const ProgramPlaces& platser, const std::string& mapp);
 
 }  // namespace ringvaka

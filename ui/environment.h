@@ -7,6 +7,7 @@
 #include "core/alarm.h"
 #include "core/program_info.h"
 #include "services/services.h"
+#include "storage/places.h"
 #include "ui/view.h"
 
 namespace ringvaka::ui {
@@ -18,7 +19,7 @@ struct Environment {
     TrayIcon& tray;
     Clock& clock;
     FilePresenceTest fil_finns;    // storage's fil_finns, or a fake
-    std::string programDirectory;  // holds setup.ini, path.ini and alarm.wav
+    ProgramPlaces places;          // where setup.ini, path.ini and alarm.wav are
     int versionMajor = program::version_major;  // the About window's "Version: 2.0"
     int versionMinor = program::version_minor;
 };

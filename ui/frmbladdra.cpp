@@ -45,7 +45,7 @@ void frmbläddra::Form_Load() {
     FormView& v = *view_;
     steg([&] { v.setWindowIcon(Picture::AppIcon); });
     std::optional<std::string> mapp;
-    steg([&] { mapp = läs_sökväg(env_.programDirectory); });
+    steg([&] { mapp = läs_sökväg(env_.places); });
     if (!mapp) return;
     steg([&] { v.setListPath("Dir1", *mapp); });
     steg([&] { v.setListPath("Drive1", *mapp); });
@@ -81,7 +81,7 @@ void frmbläddra::cmdprova_Click() {
 // window's field of this mode, close. A disabled "Prova ljud" is file mode.
 void frmbläddra::cmdok_Click() {
     FormView& v = *view_;
-    steg([&] { spara_sökväg(env_.programDirectory, v.listPath("Dir1")); });
+    steg([&] { spara_sökväg(env_.places, v.listPath("Dir1")); });
     steg([&] {
         const char* fält = v.isEnabled("cmdprova") ? "txtljud" : "txtfil";
         huvudfönster_.setText(fält, v.text("lblljud"));

@@ -73,7 +73,7 @@ void frmmain::Form_Load() {
     steg([&] {
         fält = {v.text("txtljud"), v.text("txttid"), v.text("txtupprepa"), v.text("txtintervall")};
     });
-    steg([&] { läs_inställningar(env_.programDirectory, fält); });
+    steg([&] { läs_inställningar(env_.places, fält); });
     steg([&] { v.setText("txtljud", fält.ljud); });
     steg([&] { v.setText("txttid", fält.tid); });
     steg([&] { v.setText("txtupprepa", fält.upprepa); });
@@ -214,7 +214,7 @@ void frmmain::cmdavsluta_Click() {
     steg([&] {
         StoredFields fält{v.text("txtljud"), v.text("txttid"), v.text("txtupprepa"),
                           v.text("txtintervall")};
-        spara_inställningar(env_.programDirectory, fält);
+        spara_inställningar(env_.places, fält);
     });
     bool aktiverad = true;
     steg([&] { aktiverad = v.text("lblaktiv") == kAktiverad; });

@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
                                   tray,
                                   clock,
                                   ringvaka::fil_finns,
-                                  ringvaka::qt::program_directory()};
+                                  ringvaka::program_places(ringvaka::qt::layout_facts())};
     auto main_window = ringvaka::ui::Module1(env);
     if (windows.ended()) return 0;
     return QApplication::exec();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "services/services.h"
+#include "storage/places.h"
 
 class QSystemTrayIcon;
 
@@ -72,5 +73,9 @@ public:
 
 // The folder of the running executable, from /proc/self/exe.
 std::string program_directory();
+
+// What storage's program_places() decides by: the program's folder, the
+// user's $XDG_CONFIG_HOME and home folder.
+LayoutFacts layout_facts();
 
 }  // namespace ringvaka::qt

@@ -1,4 +1,5 @@
 // Launching, the tray icon, the clock and the program's folder on Linux.
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <QSystemTrayIcon>
 
 #include <climits>
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/qt/qt_backend.h"
@@ -84,6 +86,18 @@ std::string program_directory() {
     const auto slash = exe.find_last_of('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : exe.substr(0, slash);
+}
+
+LayoutFacts layout_facts() {
+    LayoutFacts facts;
+    facts.programDirectory = program_directory();
+    if (const char* config = std::getenv("XDG_CONFIG_HOME")) facts.configHome = config;
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        facts.home = home;
+    } else if (const struct passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) {
+        facts.home = user->pw_dir;
+    }
+    return facts;
 }
 
 }  // namespace ringvaka::qt

@@ -15,6 +15,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     win32::NotifyIcon tray;
     win32::ShellLauncher launcher([&windows] { return windows.mainWindow(); });
     win32::SystemClock clock;
+    // Installed or not, the Windows program keeps everything beside itself:
+    // its installer puts it into a folder of the user's own.
     ui::Environment env{windows, sound, launcher, tray, clock, &fil_finns, win32::program_directory()};
     win32::program_version(env.versionMajor, env.versionMinor);
 
