@@ -55,4 +55,5 @@ RINGVAKA_TEST_PACKAGES=(
     at-spi2-core python3-pyatspi
     xfce4-panel xfconf
     g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64
+    dpkg-dev file lintian desktop-file-utils appstream util-linux nsis unzip
 )
