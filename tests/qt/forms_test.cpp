@@ -1,22 +1,17 @@
-// The three windows as real Qt widgets (offscreen): placement from the
-// control tables, focus order, the arming buttons clicked with the mouse, a
-// ring from an injected clock, the browse dialog's results, message boxes and
-// the typing limit.
+// What only the Qt windows have (offscreen): controls made children of their
+// frames, window flags, palette colours and font weights of the two displays,
+// the timer's precision, a caret that rests while hidden, and the standard
+// buttons' translations. The scenarios both backends share are in
+// tests/conformance.
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QGroupBox>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QPushButton>
 #include <QTimer>
-
-#include <map>
 
 #include "platform/qt/qt_backend.h"
 #include "storage/settings.h"
@@ -76,38 +71,19 @@ std::string focus_name() {
     return f ? f->objectName().toStdString() : "(none)";
 }
 
-// Presses Tab from the focus until it comes round again.
-std::vector<std::string> tab_cycle() {
-    std::vector<std::string> seen{focus_name()};
-    for (int i = 0; i < 40; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        if (focus_name() == seen.front()) break;
-        seen.push_back(focus_name());
-    }
-    return seen;
-}
-
-TEST(QtLayout, EveryControlSitsWhereItsTableSaysInPixelsOfFifteenTwips) {
+TEST(QtLayout, ControlsLieInTheirFramesAndOnlyTheMainWindowIsSizable) {
     for (const ui::FormSpec* spec : {&ui::frmmain_spec(), &ui::frmbläddra_spec(), &ui::frmom_spec()}) {
         SCOPED_TRACE(std::string(spec->name));
         BareForm form(*spec);
         QtWindowSystem windows(nullptr, [] {});
         auto view = windows.createView(form, nullptr);
         auto& v = dynamic_cast<QtFormView&>(*view);
-        EXPECT_EQ(v.window()->size(), QSize(spec->clientWidth / 15, spec->clientHeight / 15));
-        EXPECT_EQ(v.window()->windowTitle().toStdString(), spec->caption);
         for (const auto& c : spec->controls) {
             SCOPED_TRACE(std::string(c.name));
             QWidget* w = v.widget(c.name);
             ASSERT_NE(w, nullptr);
-            QRect expected(qRound(c.left / 15.0), qRound(c.top / 15.0), qRound(c.width / 15.0),
-                           qRound(c.height / 15.0));
-            if (c.kind == ui::ControlKind::Image && c.appIcon) expected.setSize(QSize(48, 48));
-            EXPECT_EQ(w->geometry(), expected);
             QWidget* parent = c.parent.empty() ? v.window() : v.widget(c.parent);
             EXPECT_EQ(w->parentWidget(), parent);
-            EXPECT_EQ(w->isHidden(), !c.visible);
-            EXPECT_EQ(w->isEnabled(), c.enabled);
         }
     }
     // The main window: sizable without a maximise button; the dialogs fixed.
@@ -135,28 +111,8 @@ TEST(QtLayout, AboutTextLooksLikeALabelButCanBeSelectedAndEdited) {
     EXPECT_EQ(text1->palette().color(QPalette::Base), text1->palette().color(QPalette::Button));
 }
 
-TEST(QtLayout, PicturesTakeTheIconSizeTheirControlIsMadeFor) {
-    // The status pictures are made for the 48 pixel icon, the About window's
-    // picture for the standard 32 pixel one; neither is stretched.
-    BareForm main(ui::frmmain_spec()), om(ui::frmom_spec());
-    QtWindowSystem windows(nullptr, [] {});
-    auto mv = windows.createView(main, nullptr);
-    auto ov = windows.createView(om, mv.get());
-    ov->setPicture("Image1", Picture::AppIcon);
-    EXPECT_EQ(dynamic_cast<QtFormView&>(*ov).widget("Image1")->size(), QSize(32, 32));
-    mv->setPicture("imgon", Picture::AppIcon);
-    EXPECT_EQ(dynamic_cast<QtFormView&>(*mv).widget("imgon")->size(), QSize(48, 48));
-}
-
-TEST(QtMainWindow, TabCyclesOverTheEnabledControlsInBothStates) {
+TEST(QtMainWindow, LabelsFramesAndImagesNeverTakeTheFocus) {
     MainRig rig;
-    EXPECT_EQ(focus_name(), "cmdavsluta");
-    EXPECT_EQ(tab_cycle(), (std::vector<std::string>{"cmdavsluta", "cmdstäng", "cmdaktivera", "txtintervall",
-                                                     "txtupprepa", "cmdfil", "txtljud", "txttid", "cmdtestaljud",
-                                                     "cmdtestafil", "txtfil", "cmdbläddrafil", "cmdom"}));
-    rig.click("cmdaktivera");
-    EXPECT_EQ(tab_cycle(), (std::vector<std::string>{"cmdavaktivera", "cmdom", "cmdavsluta", "cmdstäng"}));
-    // Labels, frames and images never take the focus.
     for (const auto& c : ui::frmmain_spec().controls)
         if (c.kind == ui::ControlKind::Label || c.kind == ui::ControlKind::Frame || c.kind == ui::ControlKind::Image) {
             EXPECT_EQ(rig.w(std::string(c.name).c_str())->focusPolicy(), Qt::NoFocus) << c.name;
@@ -178,7 +134,7 @@ TEST(QtMainWindow, TheStatusWordStartsInTheButtonTextColour) {
     QApplication::setPalette(saved);
 }
 
-TEST(QtMainWindow, ClicksArmAndDisarmWithTheirDisplay) {
+TEST(QtMainWindow, TheTwoDisplaysInColourAndWeight) {
     MainRig rig;
     auto* aktivera = qobject_cast<QPushButton*>(rig.w("cmdaktivera"));
     auto* avaktivera = qobject_cast<QPushButton*>(rig.w("cmdavaktivera"));
@@ -187,95 +143,20 @@ TEST(QtMainWindow, ClicksArmAndDisarmWithTheirDisplay) {
     EXPECT_EQ(lblaktiv->palette().color(QPalette::WindowText), buttonText);
     EXPECT_FALSE(aktivera->autoDefault());
     EXPECT_TRUE(aktivera->font().bold());
-    EXPECT_EQ(rig.tray.tooltip, "Alarm (ej aktiverad)");
 
     rig.click("cmdaktivera");
-    EXPECT_EQ(rig.text("lblaktiv"), "Aktiverad");
     EXPECT_EQ(lblaktiv->palette().color(QPalette::WindowText), QColor(0, 128, 0));
-    EXPECT_FALSE(aktivera->isEnabled());
     EXPECT_FALSE(aktivera->font().bold());
-    EXPECT_TRUE(avaktivera->isEnabled());
     EXPECT_TRUE(avaktivera->font().bold());
-    EXPECT_FALSE(rig.w("txttid")->isEnabled());
     EXPECT_TRUE(rig.w("imgon")->isVisible());
-    EXPECT_FALSE(rig.w("imgoff")->isVisible());
     EXPECT_EQ(rig.w("imgon")->pos(), rig.w("imgoff")->pos());
-    EXPECT_EQ(focus_name(), "cmdavaktivera");
-    EXPECT_EQ(rig.tray.tooltip, "Alarm (aktiverad)");
     ASSERT_NE(rig.view().timer(), nullptr);
-    EXPECT_TRUE(rig.view().timer()->isActive());
-    EXPECT_EQ(rig.view().timer()->interval(), 35535);
     EXPECT_EQ(rig.view().timer()->timerType(), Qt::PreciseTimer);
 
     rig.click("cmdavaktivera");
-    EXPECT_EQ(rig.text("lblaktiv"), "Ej aktiverad");
     EXPECT_EQ(lblaktiv->palette().color(QPalette::WindowText), buttonText);
-    EXPECT_TRUE(aktivera->isEnabled());
     EXPECT_TRUE(aktivera->font().bold());
     EXPECT_FALSE(avaktivera->font().bold());
-    EXPECT_TRUE(rig.w("txttid")->isEnabled());
-    EXPECT_FALSE(rig.view().timer()->isActive());
-    EXPECT_EQ(focus_name(), "cmdaktivera");
-    EXPECT_EQ(rig.tray.tooltip, "Alarm (ej aktiverad)");
-}
-
-TEST(QtMainWindow, EnterPressesOnlyTheFocusedButton) {
-    // No default button: Enter in a field and Esc anywhere do nothing; Enter
-    // on a button presses it, as Space does.
-    MainRig rig;
-    auto key = [&](const char* focus, Qt::Key k) {
-        rig.w(focus)->setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(rig.w(focus), k);
-    };
-    key("txttid", Qt::Key_Return);
-    key("cmdaktivera", Qt::Key_Escape);
-    EXPECT_EQ(rig.text("lblaktiv"), "Ej aktiverad");
-    EXPECT_TRUE(rig.win()->isVisible());
-    key("cmdaktivera", Qt::Key_Return);
-    EXPECT_EQ(rig.text("lblaktiv"), "Aktiverad");
-    EXPECT_EQ(focus_name(), "cmdavaktivera");
-    key("cmdavaktivera", Qt::Key_Enter);  // the keypad's Enter
-    EXPECT_EQ(rig.text("lblaktiv"), "Ej aktiverad");
-}
-
-TEST(QtMainWindow, TheTimerRingsAtTheInjectedClocksMinute) {
-    MainRig rig;
-    rig.clock.time = {9, 59};
-    rig.click("cmdaktivera");
-    QTimer* timer = rig.view().timer();
-    timer->start(5);  // the real timer, sooner than 35.5 s
-    QTest::qWait(50);
-    EXPECT_EQ(rig.text("lblutfört"), "0");
-    EXPECT_TRUE(rig.sound.played.empty());
-
-    rig.clock.time = {10, 0};
-    ASSERT_TRUE(wait_for([&] { return rig.text("lblutfört") == "1"; }));
-    EXPECT_EQ(rig.text("lbltidnästa"), "10:01");
-    ASSERT_EQ(rig.sound.played.size(), 1u);
-    EXPECT_EQ(rig.sound.played[0], rig.dir.file("alarm.wav"));
-    // The window hidden, it rings on.
-    rig.view().hide();
-    rig.clock.time = {10, 1};
-    ASSERT_TRUE(wait_for([&] { return rig.text("lblutfört") == "2"; }));
-}
-
-TEST(QtMainWindow, CloseBoxHidesAVisibleWindowAndEndsTheProgramWhenHidden) {
-    MainRig rig;
-    rig.win()->close();
-    EXPECT_FALSE(rig.win()->isVisible());
-    EXPECT_EQ(rig.quits, 0);
-    EXPECT_FALSE(rig.windows.ended());
-    // A tray press brings it back.
-    ASSERT_TRUE(rig.tray.MouseDown);
-    rig.tray.MouseDown(2);
-    EXPECT_TRUE(rig.win()->isVisible());
-    rig.click("cmdstäng");
-    EXPECT_FALSE(rig.win()->isVisible());
-    EXPECT_EQ(rig.quits, 0);
-    // A close request for the hidden window (the system's) is not refused.
-    rig.win()->close();
-    EXPECT_EQ(rig.quits, 1);
-    EXPECT_FALSE(std::filesystem::exists(rig.dir.file("setup.ini")));
 }
 
 // Counts the timer events that reach a widget and the objects inside it.
@@ -308,33 +189,9 @@ TEST(QtMainWindow, AHiddenWindowBlinksNoCaret) {
     EXPECT_EQ(hidden.count, 0);
 }
 
-TEST(QtMainWindow, ProgramTextsStayWholeWhileTypingIsLimited) {
+TEST(QtMainWindow, ATextTooLongForItsBoxIsHeldWholeAndShownInWholeCharacters) {
+    // A malformed byte is one character, as everywhere.
     MainRig rig;
-    auto* tid = qobject_cast<QLineEdit*>(rig.w("txttid"));
-    rig.view().setText("txttid", "12:34:56:78");
-    EXPECT_EQ(rig.view().text("txttid"), "12:34:56:78");
-    tid->setFocus();
-    QTest::keyClick(tid, Qt::Key_End);
-    QTest::keyClicks(tid, "9");
-    EXPECT_EQ(tid->text(), "12:34:56:78");
-    QTest::keyClick(tid, Qt::Key_Backspace);  // shortening is always allowed
-    EXPECT_EQ(tid->text(), "12:34:56:7");
-
-    rig.view().setText("txttid", "");
-    QTest::keyClicks(tid, "07:305");
-    EXPECT_EQ(tid->text(), "07:30");  // no sixth character
-    tid->selectAll();
-    for (const QChar ch : QString::fromUtf8("åäöÅÄÖ")) {  // characters, not bytes
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(tid, &press);
-    }
-    EXPECT_EQ(tid->text(), QString::fromUtf8("åäöÅÄ"));
-    // A long path from the program stays whole too.
-    const std::string path(300, 'x');
-    rig.view().setText("txtljud", path);
-    EXPECT_EQ(rig.view().text("txtljud"), path);
-    // Too long for a box: held whole, the box shows whole characters of its
-    // beginning. A malformed byte is one character, as everywhere.
     auto* ljud = qobject_cast<QLineEdit*>(rig.w("txtljud"));
     for (const std::string& unit : {std::string("\xC0\x80"), std::string("a😀")}) {
         std::string text;
@@ -356,101 +213,6 @@ void when_modal(std::function<void(QWidget*)> act) {
     });
 }
 
-QListWidgetItem* item_named(QListWidget* list, const QString& text) {
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->text().trimmed() == text) return list->item(i);
-    return nullptr;
-}
-
-void click_item(QListWidget* list, QListWidgetItem* item, bool twice = false) {
-    ASSERT_NE(item, nullptr);
-    const QPoint at = list->visualItemRect(item).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    if (twice) QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-}
-
-struct BrowseRig : MainRig {
-    ProgramFolder sounds;
-    BrowseRig() {
-        sounds.write("a.wav", test::tiny_wav());
-        sounds.write("b.wav", test::tiny_wav());
-        sounds.write("c.txt", "text");
-        sounds.write(".dolt.wav", test::tiny_wav());
-        sounds.write("B.WAV", test::tiny_wav());
-        sounds.write("sub/d.wav", test::tiny_wav());
-        spara_sökväg(dir.dir(), sounds.dir());
-    }
-};
-
-TEST(QtBrowseDialog, OkHandsTheChosenPathToTheMainWindowAndRemembersTheFolder) {
-    BrowseRig rig;
-    std::vector<std::string> listed;
-    bool prova = false;
-    when_modal([&](QWidget* dialog) {
-        EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("Välj ljud"));
-        auto* files = dialog->findChild<QListWidget*>("File1");
-        auto* dirs = dialog->findChild<QListWidget*>("Dir1");
-        for (int i = 0; i < files->count(); ++i) listed.push_back(files->item(i)->text().toStdString());
-        EXPECT_EQ(focus_name(), "File1");
-        click_item(files, item_named(files, "b.wav"));
-        prova = dialog->findChild<QPushButton*>("cmdprova")->isEnabled();
-        // Opening another folder afterwards keeps the chosen file.
-        click_item(dirs, item_named(dirs, "sub"), true);
-        QTest::mouseClick(dialog->findChild<QPushButton*>("cmdok"), Qt::LeftButton);
-    });
-    rig.click("cmdfil");
-    EXPECT_EQ(listed, (std::vector<std::string>{"a.wav", "b.wav"}));
-    EXPECT_TRUE(prova);
-    EXPECT_EQ(rig.view().text("txtljud"), rig.sounds.file("b.wav"));
-    EXPECT_EQ(test::read_bytes(rig.dir.file("path.ini")), rig.sounds.file("sub") + "\r\n");
-}
-
-TEST(QtBrowseDialog, FileModeListsEveryFileAndFillsTheFileField) {
-    BrowseRig rig;
-    std::vector<std::string> listed;
-    when_modal([&](QWidget* dialog) {
-        auto* files = dialog->findChild<QListWidget*>("File1");
-        for (int i = 0; i < files->count(); ++i) listed.push_back(files->item(i)->text().toStdString());
-        EXPECT_FALSE(dialog->findChild<QPushButton*>("cmdprova")->isEnabled());
-        click_item(files, item_named(files, "c.txt"));
-        QTest::mouseClick(dialog->findChild<QPushButton*>("cmdok"), Qt::LeftButton);
-    });
-    rig.click("cmdbläddrafil");
-    EXPECT_EQ(listed, (std::vector<std::string>{"a.wav", "B.WAV", "b.wav", "c.txt"}));
-    EXPECT_EQ(rig.view().text("txtfil"), rig.sounds.file("c.txt"));
-}
-
-TEST(QtBrowseDialog, AvbrytAndTheCloseBoxChangeNothing) {
-    for (const bool closeBox : {false, true}) {
-        SCOPED_TRACE(closeBox ? "close box" : "Avbryt");
-        BrowseRig rig;
-        const std::string before = test::read_bytes(rig.dir.file("path.ini"));
-        const std::string ljud = rig.view().text("txtljud");
-        when_modal([&](QWidget* dialog) {
-            auto* files = dialog->findChild<QListWidget*>("File1");
-            auto* dirs = dialog->findChild<QListWidget*>("Dir1");
-            click_item(files, item_named(files, "a.wav"));
-            click_item(dirs, item_named(dirs, "sub"), true);
-            // Escape closes nothing: there is no cancel button.
-            QTest::keyClick(dialog, Qt::Key_Escape);
-            EXPECT_TRUE(dialog->isVisible());
-            if (closeBox)
-                dialog->close();
-            else
-                QTest::mouseClick(dialog->findChild<QPushButton*>("cmdavbryt"), Qt::LeftButton);
-        });
-        rig.click("cmdfil");
-        EXPECT_EQ(rig.view().text("txtljud"), ljud);
-        EXPECT_EQ(test::read_bytes(rig.dir.file("path.ini")), before);
-    }
-}
-
-struct BoxSeen {
-    QString title, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    std::vector<QString> buttons;
-};
-
 // A desktop style that puts pictures on dialog buttons, as several do.
 class PicturesOnButtons : public QProxyStyle {
 public:
@@ -462,41 +224,24 @@ public:
     }
 };
 
-TEST(QtMessages, WarningAndQuestionBoxes) {
+TEST(QtMessages, ButtonsCarryNoPicturesUnderAStyleThatAddsThem) {
     BareForm form(ui::frmmain_spec());
     QtWindowSystem windows(nullptr, [] {});
     QApplication::setStyle(new PicturesOnButtons);
     auto view = windows.createView(form, nullptr);
     view->show();
-
-    BoxSeen seen;
-    when_modal([&](QWidget* w) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        seen = {box->windowTitle(), box->text(), box->icon(), {}};
-        for (QAbstractButton* b : box->buttons()) {
-            seen.buttons.push_back(b->text().remove('&'));
-            EXPECT_TRUE(b->icon().isNull()) << "a picture on the button " << b->text().toStdString();
-        }
-        box->button(QMessageBox::Ok)->click();
-    });
-    EXPECT_EQ(view->messageBox("Den angivna filen finns inte!", ui::MessageKind::Warning), ui::MessageAnswer::Ok);
-    EXPECT_EQ(seen.title, "Ringvaka");
-    EXPECT_EQ(seen.icon, QMessageBox::Warning);
-    EXPECT_EQ(seen.buttons, std::vector<QString>{"OK"});
-
-    for (const auto press : {QMessageBox::Yes, QMessageBox::No}) {
-        when_modal([&, press](QWidget* w) {
+    for (const auto kind : {ui::MessageKind::Warning, ui::MessageKind::Question}) {
+        int buttons = 0;
+        when_modal([&](QWidget* w) {
             auto* box = qobject_cast<QMessageBox*>(w);
-            seen = {box->windowTitle(), box->text(), box->icon(), {}};
-            for (QAbstractButton* b : box->buttons()) EXPECT_TRUE(b->icon().isNull()) << b->text().toStdString();
-            box->button(press)->click();
+            for (QAbstractButton* b : box->buttons()) {
+                ++buttons;
+                EXPECT_TRUE(b->icon().isNull()) << "a picture on the button " << b->text().toStdString();
+            }
+            box->buttons().front()->click();
         });
-        const auto answer = view->messageBox("Om du avslutar programmet kommer alarmet att avaktiveras.\r\nVill du avsluta nu?",
-                                             ui::MessageKind::Question);
-        EXPECT_EQ(answer, press == QMessageBox::Yes ? ui::MessageAnswer::Yes : ui::MessageAnswer::No);
-        EXPECT_EQ(seen.icon, QMessageBox::Question);
-        EXPECT_EQ(seen.text.split('\n'),
-                  QStringList({"Om du avslutar programmet kommer alarmet att avaktiveras.", "Vill du avsluta nu?"}));
+        view->messageBox("Vill du avsluta nu?", kind);
+        EXPECT_GT(buttons, 0);
     }
     QtWindowSystem again(nullptr, [] {});  // puts the program's own style back
 }

@@ -128,6 +128,27 @@ inline std::wstring window_text(HWND h) {
     return buf;
 }
 
+// The items of a list box.
+inline std::vector<std::string> items(HWND list) {
+    std::vector<std::string> out;
+    const auto n = SendMessageW(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < n; ++i) {
+        wchar_t buf[512] = L"";
+        SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf));
+        out.push_back(narrow(buf));
+    }
+    return out;
+}
+
+// A user's selection in a list box: the item, then the notification.
+inline void choose(HWND dialog, HWND list, const std::string& item, WORD notification) {
+    const auto i = SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                reinterpret_cast<LPARAM>(widen(item).c_str()));
+    ASSERT_NE(i, LB_ERR) << item;
+    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), notification), reinterpret_cast<LPARAM>(list));
+}
+
 // What a message box showed.
 struct SeenBox {
     std::wstring title, text;
@@ -137,9 +158,9 @@ struct SeenBox {
 };
 
 // Answers the next message box of this thread with the button, noting what
-// it showed.
-inline void answer_box(int button, SeenBox& seen) {
-    when([button, &seen] {
+// it showed (and calling noted, when given, before the answer).
+inline void answer_box(int button, SeenBox& seen, std::function<void()> noted = {}) {
+    when([button, &seen, noted] {
         HWND box = thread_window(L"#32770");
         if (!box) return false;
         seen.title = window_text(box);
@@ -156,6 +177,7 @@ inline void answer_box(int button, SeenBox& seen) {
             if (i) seen.icon = i;
         }
         seen.owner = GetWindow(box, GW_OWNER);
+        if (noted) noted();
         SendMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
         return true;
     });

@@ -1,6 +1,7 @@
-// The browse dialog and the About window as real modal windows over the main
-// window: their lists, OK and "Avbryt", and the main window's timer ticking on
-// while one of them is open.
+// What only the Win32 dialogs have: their window styles and place over the
+// main window, the lists of a folder with hidden files and drives, and a
+// remembered folder on a drive that is missing. The scenarios both backends
+// share are in tests/conformance.
 #include <algorithm>
 #include <cstdlib>
 #include <cwctype>
@@ -14,26 +15,6 @@ const wchar_t kBrowse[] = L"V\u00e4lj ljud";
 const wchar_t kAbout[] = L"Om...";
 
 HWND in(HWND dialog, std::string_view control) { return Win32WindowSystem::controlOfWindow(dialog, control); }
-
-std::vector<std::string> items(HWND list) {
-    std::vector<std::string> out;
-    const auto n = SendMessageW(list, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < n; ++i) {
-        wchar_t buf[512] = L"";
-        SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf));
-        out.push_back(narrow(buf));
-    }
-    return out;
-}
-
-// A user's selection in a list box: the item, then the notification.
-void choose(HWND dialog, HWND list, const std::string& item, WORD notification) {
-    const auto i = SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                reinterpret_cast<LPARAM>(widen(item).c_str()));
-    ASSERT_NE(i, LB_ERR) << item;
-    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), notification), reinterpret_cast<LPARAM>(list));
-}
 
 void press(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
 
@@ -65,7 +46,7 @@ protected:
     std::string sounds;
 };
 
-TEST_F(Browse, SoundModeShowsTheRememberedFolderAndOkFillsTheSoundField) {
+TEST_F(Browse, AFixedModalDialogOverTheMainWindowListingTheRememberedFolder) {
     bool seen = false;
     when([&] {
         HWND d = thread_window(L"RingvakaForm", kBrowse);
@@ -77,9 +58,9 @@ TEST_F(Browse, SoundModeShowsTheRememberedFolderAndOkFillsTheSoundField) {
         EXPECT_FALSE(GetWindowLongW(d, GWL_STYLE) & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
         EXPECT_TRUE(centred_over(d, app.window()));
         EXPECT_NE(SendMessageW(d, WM_GETICON, ICON_SMALL, 0), 0);
-        EXPECT_EQ(GetFocus(), in(d, "File1"));
-        EXPECT_TRUE(IsWindowEnabled(in(d, "cmdprova")));
 
+        // Letter case aside, hidden files, folders and longer extensions
+        // left out.
         EXPECT_EQ(items(in(d, "File1")), (std::vector<std::string>{"A.WAV", "b.wav"}));
         const auto folders = items(in(d, "Dir1"));
         EXPECT_GE(folders.size(), 2u);
@@ -93,74 +74,13 @@ TEST_F(Browse, SoundModeShowsTheRememberedFolderAndOkFillsTheSoundField) {
         wchar_t drive[64] = L"";
         GetWindowTextW(in(d, "Drive1"), drive, 64);
         EXPECT_EQ(std::towlower(drive[0]), std::towlower(static_cast<wchar_t>(sounds[0])));
-
-        choose(d, in(d, "File1"), "b.wav", LBN_SELCHANGE);
-        press(in(d, "cmdok"));
-        return true;
-    });
-    app.click("cmdfil");
-    EXPECT_TRUE(seen);
-    EXPECT_EQ(app.text("txtljud"), sounds + "\\b.wav");
-    EXPECT_EQ(app.folder.read("path.ini"), win32::to_acp(sounds) + "\r\n");
-    EXPECT_TRUE(IsWindowEnabled(app.window()));
-    EXPECT_FALSE(thread_window(L"RingvakaForm", kBrowse));
-}
-
-TEST_F(Browse, FileModeListsAllFilesAndAnOpenedFolderIsRemembered) {
-    when([&] {
-        HWND d = thread_window(L"RingvakaForm", kBrowse);
-        if (!d) return false;
-        EXPECT_FALSE(IsWindowEnabled(in(d, "cmdprova")));
-        EXPECT_EQ(items(in(d, "File1")), (std::vector<std::string>{"A.WAV", "b.wav", "long.wavx", "notes.txt"}));
-        choose(d, in(d, "File1"), "notes.txt", LBN_SELCHANGE);
-        // Opening a folder moves the file list; the chosen file stays chosen.
-        const auto folders = items(in(d, "Dir1"));
-        auto inner = std::find_if(folders.begin(), folders.end(),
-                                  [](const std::string& s) { return s.find("inner") != std::string::npos; });
-        EXPECT_NE(inner, folders.end());
-        if (inner != folders.end()) choose(d, in(d, "Dir1"), *inner, LBN_DBLCLK);
-        EXPECT_EQ(items(in(d, "File1")), std::vector<std::string>{"deep.txt"});
-        press(in(d, "cmdok"));
-        return true;
-    });
-    app.click("cmdbläddrafil");
-    EXPECT_EQ(app.text("txtfil"), sounds + "\\notes.txt");
-    EXPECT_EQ(app.text("txtljud"), "");
-    EXPECT_EQ(app.folder.read("path.ini"), win32::to_acp(sounds + "\\inner") + "\r\n");
-
-    // The next opening starts in sound mode again.
-    when([&] {
-        HWND d = thread_window(L"RingvakaForm", kBrowse);
-        if (!d) return false;
-        EXPECT_TRUE(IsWindowEnabled(in(d, "cmdprova")));
-        EXPECT_EQ(items(in(d, "File1")), std::vector<std::string>{});
         press(in(d, "cmdavbryt"));
         return true;
     });
     app.click("cmdfil");
-}
-
-TEST_F(Browse, AvbrytAndTheCloseBoxChangeNothing) {
-    app.setText("txtljud", "kept.wav");
-    for (bool closeBox : {false, true}) {
-        SCOPED_TRACE(closeBox ? "close box" : "Avbryt");
-        when([&] {
-            HWND d = thread_window(L"RingvakaForm", kBrowse);
-            if (!d) return false;
-            choose(d, in(d, "File1"), "A.WAV", LBN_SELCHANGE);
-            const auto folders = items(in(d, "Dir1"));
-            choose(d, in(d, "Dir1"), folders.front(), LBN_DBLCLK);
-            if (closeBox)
-                SendMessageW(d, WM_CLOSE, 0, 0);
-            else
-                press(in(d, "cmdavbryt"));
-            return true;
-        });
-        app.click("cmdfil");
-        EXPECT_EQ(app.text("txtljud"), "kept.wav");
-        EXPECT_EQ(app.folder.read("path.ini"), win32::to_acp(sounds) + "\r\n");
-        EXPECT_TRUE(IsWindowEnabled(app.window()));
-    }
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(IsWindowEnabled(app.window()));
+    EXPECT_FALSE(thread_window(L"RingvakaForm", kBrowse));
 }
 
 TEST_F(Browse, ARememberedFolderThatCannotBeShownLeavesTheListsThatRefuseIt) {
@@ -206,31 +126,24 @@ TEST_F(Browse, ARememberedFolderThatCannotBeShownLeavesTheListsThatRefuseIt) {
     }
 }
 
-TEST(About, ShowsTheVersionAndTheTimerRingsOnWhileItIsOpen) {
+TEST(About, AFixedModalDialogCentredOverTheMainWindowShowingTheIcon) {
     App app;
     app.start();
-    app.arm("07:30", "3", "1");
-    app.clock.time = {7, 30};
-    // The armed timer, made short so that it fires while the window is open.
-    SetTimer(app.window(), 1, 30, nullptr);
-    bool rang = false;
+    bool seen = false;
     when([&] {
         HWND d = thread_window(L"RingvakaForm", kAbout);
         if (!d) return false;
-        EXPECT_EQ(narrow(window_text(in(d, "lblversion"))), "Version: 2.0");
-        EXPECT_NE(SendMessageW(in(d, "Image1"), STM_GETICON, 0, 0), 0);
+        seen = true;
+        EXPECT_FALSE(IsWindowEnabled(app.window())) << "not modal";
+        EXPECT_EQ(GetWindow(d, GW_OWNER), app.window());
+        EXPECT_FALSE(GetWindowLongW(d, GWL_STYLE) & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
         EXPECT_TRUE(centred_over(d, app.window()));
-        EXPECT_EQ(GetFocus(), in(d, "cmdok"));
-        if (app.text("lblutfört") != "1") return false;  // wait for the ring
-        rang = true;
+        EXPECT_NE(SendMessageW(in(d, "Image1"), STM_GETICON, 0, 0), 0);
         press(in(d, "cmdok"));
         return true;
     });
     app.click("cmdom");
-    SetTimer(app.window(), 1, 35535, nullptr);
-    EXPECT_TRUE(rang);
-    EXPECT_EQ(app.sound.played.size(), 1u);
-    EXPECT_EQ(app.text("lbltidnästa"), "07:31");
+    EXPECT_TRUE(seen);
     EXPECT_TRUE(IsWindowEnabled(app.window()));
 }
 

@@ -1,0 +1,253 @@
+// The Qt backend's driver for the window-level scenarios: real widgets on the
+// offscreen platform, pressed and typed into with QTest, modal loops entered
+// from a timer that polls for the modal window.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTimerEvent>
+
+#include "conformance/driver.h"
+#include "platform/qt/qt_backend.h"
+#include "storage/settings.h"
+#include "support/qt_events.h"
+#include "ui/environment.h"
+#include "ui/module1.h"
+
+namespace ringvaka::conformance {
+namespace {
+
+QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+class QtDriver : public Driver {
+public:
+    QtDriver() {
+        QObject::connect(&poll_, &QTimer::timeout, [this] { poll(); });
+        poll_.start(10);
+    }
+    ~QtDriver() override { poll_.stop(); }
+
+    void start() override {
+        main_ = ui::Module1(env_);
+        QApplication::setActiveWindow(window(Window::Main));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window(Window::Main)));
+    }
+    test::ProgramFolder& folder() override { return folder_; }
+    test::RecordingSound& sound() override { return sound_; }
+    test::RecordingLauncher& launcher() override { return launcher_; }
+    test::SetClock& clock() override { return clock_; }
+    ui::frmmain& main() override { return *main_; }
+    int ended() override { return quits_; }
+    std::string trayTooltip() override { return tray_.tooltip; }
+    int dpi() override { return 96; }  // Qt places in pixels of 1/96 inch on every screen
+
+    void click(Window w, std::string_view control) override {
+        QTest::mouseClick(widget(w, control), Qt::LeftButton);
+    }
+    void focus(Window w, std::string_view control) override {
+        widget(w, control)->setFocus(Qt::MouseFocusReason);
+    }
+    void key(Window w, Key k) override {
+        QWidget* target = QApplication::focusWidget();
+        if (!target) target = window(w);
+        switch (k) {
+            case Key::Tab: QTest::keyClick(target, Qt::Key_Tab); break;
+            case Key::Enter: QTest::keyClick(target, Qt::Key_Return); break;
+            case Key::KeypadEnter: QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier); break;
+            case Key::Escape: QTest::keyClick(target, Qt::Key_Escape); break;
+            case Key::Backspace: QTest::keyClick(target, Qt::Key_Backspace); break;
+        }
+    }
+    void type(Window w, std::string_view control, const std::string& text) override {
+        QWidget* box = widget(w, control);
+        box->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(box, Qt::Key_End);
+        for (const QChar ch : QString::fromStdString(text)) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(box, &press);
+        }
+    }
+    void closeBox(Window w) override { window(w)->close(); }
+    void pressTray(int button) override {
+        ASSERT_TRUE(tray_.MouseDown);
+        tray_.MouseDown(button);
+    }
+    void chooseFile(const std::string& name) override { clickItem("File1", name, false); }
+    void openFolder(const std::string& name) override { clickItem("Dir1", name, true); }
+    void tick() override {
+        QTimer* timer = view().timer();
+        if (!timer->isActive()) return;  // a stopped timer delivers nothing
+        QTimerEvent e(timer->timerId());
+        QCoreApplication::sendEvent(timer, &e);
+    }
+    void hurryTimer() override { view().timer()->start(5); }
+    void restoreTimer() override {
+        if (view().timer()->isActive()) view().timer()->start(35535);
+    }
+
+    bool visible(Window w) override {
+        QWidget* win = window(w, false);
+        return win && win->isVisible();
+    }
+    std::string caption(Window w) override { return window(w)->windowTitle().toStdString(); }
+    Rect clientArea(Window w) override {
+        const QSize s = window(w)->size();
+        return {0, 0, s.width(), s.height()};
+    }
+    Rect geometry(Window w, std::string_view control) override {
+        QWidget* c = widget(w, control);
+        const QPoint at = c->mapTo(window(w), QPoint(0, 0));
+        return {at.x(), at.y(), c->width(), c->height()};
+    }
+    std::string text(Window w, std::string_view control) override {
+        if (w == Window::Main) return view().text(control);
+        QWidget* c = widget(w, control);
+        if (auto* e = qobject_cast<QLineEdit*>(c)) return e->text().toStdString();
+        if (auto* l = qobject_cast<QLabel*>(c)) return l->text().toStdString();
+        if (auto* b = qobject_cast<QAbstractButton*>(c)) return b->text().toStdString();
+        ADD_FAILURE() << "no text in " << control;
+        return {};
+    }
+    bool enabled(Window w, std::string_view control) override { return widget(w, control)->isEnabled(); }
+    bool shown(Window w, std::string_view control) override { return !widget(w, control)->isHidden(); }
+    std::string focused(Window w) override {
+        QWidget* win = window(w, false);
+        for (QWidget* f = QApplication::focusWidget(); f && win; f = f->parentWidget()) {
+            if (f == win) break;
+            for (const auto& c : spec_of(w).controls)
+                if (f->objectName() == q(c.name)) return std::string(c.name);
+        }
+        return {};
+    }
+    std::vector<std::string> files() override {
+        auto* list = qobject_cast<QListWidget*>(widget(Window::Browse, "File1"));
+        std::vector<std::string> out;
+        for (int i = 0; list && i < list->count(); ++i) out.push_back(list->item(i)->text().toStdString());
+        return out;
+    }
+    int timerInterval() override {
+        QTimer* timer = view().timer();
+        return timer && timer->isActive() ? timer->interval() : 0;
+    }
+
+    void whenModal(Window w, std::function<bool()> act) override { modal_.push_back({w, std::move(act)}); }
+    void answerMessage(ui::MessageAnswer answer, SeenMessage& seen) override { boxes_.push_back({answer, &seen}); }
+
+private:
+    qt::QtFormView& view() { return dynamic_cast<qt::QtFormView&>(main_->view()); }
+    // A form's window: the main window, or the shown dialog with the form's
+    // name.
+    QWidget* window(Window w, bool required = true) {
+        QWidget* found = nullptr;
+        if (w == Window::Main) {
+            found = main_ ? view().window() : nullptr;
+        } else {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (dynamic_cast<qt::FormWindow*>(top) && top->objectName() == q(spec_of(w).name) && top->isVisible())
+                    found = top;
+        }
+        if (required && !found) ADD_FAILURE() << "no window " << spec_of(w).name;
+        return found;
+    }
+    QWidget* widget(Window w, std::string_view control) {
+        QWidget* win = window(w);
+        QWidget* c = win ? win->findChild<QWidget*>(q(control)) : nullptr;
+        if (!c) {
+            ADD_FAILURE() << "no control " << control << " in " << spec_of(w).name;
+            static QWidget nowhere;
+            return &nowhere;
+        }
+        return c;
+    }
+    void clickItem(std::string_view list, const std::string& name, bool open) {
+        auto* l = qobject_cast<QListWidget*>(widget(Window::Browse, list));
+        ASSERT_NE(l, nullptr);
+        for (int i = 0; i < l->count(); ++i) {
+            if (l->item(i)->text().trimmed() != q(name)) continue;
+            const QPoint at = l->visualItemRect(l->item(i)).center();
+            QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);
+            if (open) QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
+            return;
+        }
+        ADD_FAILURE() << "no item " << name << " in " << list;
+    }
+
+    // Runs from the timer, also inside a modal loop.
+    void poll() {
+        if (busy_) return;
+        busy_ = true;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal); box && !boxes_.empty()) {
+            Box b = boxes_.front();
+            boxes_.erase(boxes_.begin());
+            b.seen->shown = true;
+            b.seen->title = box->windowTitle().toStdString();
+            b.seen->lines.clear();
+            for (const QString& line : box->text().split('\n')) b.seen->lines.push_back(line.toStdString());
+            b.seen->kind = box->icon() == QMessageBox::Question ? ui::MessageKind::Question : ui::MessageKind::Warning;
+            b.seen->buttons.clear();
+            for (QAbstractButton* button : box->buttons()) {
+                const auto role = box->standardButton(button);
+                b.seen->buttons.push_back(role == QMessageBox::Yes  ? ui::MessageAnswer::Yes
+                                          : role == QMessageBox::No ? ui::MessageAnswer::No
+                                                                    : ui::MessageAnswer::Ok);
+            }
+            b.seen->ownedByMain = main_ && box->parentWidget() == view().window();
+            const auto press = b.answer == ui::MessageAnswer::Yes  ? QMessageBox::Yes
+                               : b.answer == ui::MessageAnswer::No ? QMessageBox::No
+                                                                   : QMessageBox::Ok;
+            busy_ = false;
+            box->button(press)->click();
+            return;
+        }
+        if (!modal_.empty()) {
+            const Window w = modal_.front().window;
+            QWidget* win = window(w, false);
+            if (win && modal == win && QApplication::activeWindow() == win) {
+                if (modal_.front().act()) {
+                    modal_.erase(modal_.begin());
+                    if (win->isVisible()) win->close();  // a scenario that left it open
+                }
+            }
+        }
+        busy_ = false;
+    }
+
+    test::ProgramFolder folder_;
+    test::RecordingSound sound_;
+    test::RecordingLauncher launcher_;
+    test::SetClock clock_{ClockTime{9, 0}};
+    test::RecordingTray tray_;
+    int quits_ = 0;
+    qt::QtWindowSystem windows_{nullptr, [this] { ++quits_; }};
+    ui::Environment env_{windows_, sound_, launcher_, tray_, clock_, fil_finns, folder_.dir()};
+    std::unique_ptr<ui::frmmain> main_;
+
+    struct Modal {
+        Window window;
+        std::function<bool()> act;
+    };
+    struct Box {
+        ui::MessageAnswer answer;
+        SeenMessage* seen;
+    };
+    std::vector<Modal> modal_;
+    std::vector<Box> boxes_;
+    QTimer poll_;
+    bool busy_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Driver> make_driver() { return std::make_unique<QtDriver>(); }
+
+}  // namespace ringvaka::conformance

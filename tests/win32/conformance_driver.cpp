@@ -1,0 +1,196 @@
+// The Win32 backend's driver for the window-level scenarios: the program's
+// real windows in the test process, pressed with BM_CLICK, keys through the
+// program's own dispatch (IsDialogMessage), characters as WM_CHAR, and modal
+// loops entered from a thread timer.
+#include <list>
+
+#include "conformance/driver.h"
+#include "support.h"
+
+namespace ringvaka::conformance {
+namespace {
+
+using test::narrow;
+using test::widen;
+using win32::Win32WindowSystem;
+
+class Win32Driver : public Driver {
+public:
+    ~Win32Driver() override { test::pending_steps().clear(); }
+
+    test::ProgramFolder& folder() override { return app_.folder; }
+    test::RecordingSound& sound() override { return app_.sound; }
+    test::RecordingLauncher& launcher() override { return app_.launcher; }
+    test::SetClock& clock() override { return app_.clock; }
+    void start() override { app_.start(); }
+    ui::frmmain& main() override { return *app_.main; }
+    int ended() override {
+        if (test::quit_posted()) ++quits_;
+        return app_.ended + quits_;
+    }
+    std::string trayTooltip() override {
+        const auto& calls = test::shell_calls();
+        return calls.empty() ? std::string() : narrow(calls.back().tip);
+    }
+    int dpi() override {
+        HDC dc = GetDC(app_.window());
+        const int d = GetDeviceCaps(dc, LOGPIXELSY);
+        ReleaseDC(app_.window(), dc);
+        return d;
+    }
+
+    void click(Window w, std::string_view control) override {
+        SendMessageW(handle(w, control), BM_CLICK, 0, 0);
+        pump();
+    }
+    void focus(Window w, std::string_view control) override { SetFocus(handle(w, control)); }
+    void key(Window, Key k) override {
+        HWND target = GetFocus();
+        if (k == Key::Backspace) {
+            SendMessageW(target, WM_CHAR, VK_BACK, 1);
+            return;
+        }
+        const WPARAM vk = k == Key::Tab ? VK_TAB : k == Key::Escape ? VK_ESCAPE : VK_RETURN;
+        // The keypad's Enter is the extended Enter key.
+        const LPARAM flags = k == Key::KeypadEnter ? (1 | (1L << 24)) : 1;
+        MSG down{target, WM_KEYDOWN, vk, flags, 0, {}};
+        app_.windows.dispatch(down);
+        pump();
+    }
+    void type(Window w, std::string_view control, const std::string& text) override {
+        HWND box = handle(w, control);
+        SetFocus(box);
+        const auto end = static_cast<WPARAM>(GetWindowTextLengthW(box));
+        SendMessageW(box, EM_SETSEL, end, static_cast<LPARAM>(end));
+        for (wchar_t ch : widen(text)) SendMessageW(box, WM_CHAR, ch, 1);
+    }
+    void closeBox(Window w) override {
+        SendMessageW(window(w), WM_CLOSE, 0, 0);
+        pump();
+    }
+    void pressTray(int button) override {
+        SendMessageW(app_.tray.window(), win32::NotifyIcon::kCallbackMessage, 1,
+                     button == 2 ? WM_RBUTTONDOWN : WM_LBUTTONDOWN);
+        pump();
+    }
+    void chooseFile(const std::string& name) override {
+        test::choose(window(Window::Browse), handle(Window::Browse, "File1"), name, LBN_SELCHANGE);
+    }
+    void openFolder(const std::string& name) override {
+        // Folder items are indented by their depth.
+        for (const std::string& item : test::items(handle(Window::Browse, "Dir1"))) {
+            if (item.substr(item.find_first_not_of(' ')) != name) continue;
+            test::choose(window(Window::Browse), handle(Window::Browse, "Dir1"), item, LBN_DBLCLK);
+            return;
+        }
+        ADD_FAILURE() << "no folder " << name;
+    }
+    void tick() override {
+        if (timerInterval() == 0) return;  // a stopped timer delivers nothing
+        app_.tick();
+    }
+    void hurryTimer() override { SetTimer(app_.window(), 1, 30, nullptr); }
+    void restoreTimer() override {
+        if (timerInterval() != 0) SetTimer(app_.window(), 1, 35535, nullptr);
+    }
+
+    bool visible(Window w) override {
+        HWND h = window(w, false);
+        return h && IsWindowVisible(h);
+    }
+    std::string caption(Window w) override { return narrow(test::window_text(window(w))); }
+    Rect clientArea(Window w) override {
+        RECT r;
+        GetClientRect(window(w), &r);
+        return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    }
+    Rect geometry(Window w, std::string_view control) override {
+        RECT r;
+        GetWindowRect(handle(w, control), &r);
+        MapWindowPoints(nullptr, window(w), reinterpret_cast<POINT*>(&r), 2);
+        return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    }
+    std::string text(Window w, std::string_view control) override {
+        return narrow(test::window_text(handle(w, control)));
+    }
+    bool enabled(Window w, std::string_view control) override { return IsWindowEnabled(handle(w, control)) != FALSE; }
+    bool shown(Window w, std::string_view control) override {
+        return (GetWindowLongW(handle(w, control), GWL_STYLE) & WS_VISIBLE) != 0;
+    }
+    std::string focused(Window w) override {
+        HWND win = window(w, false);
+        HWND f = GetFocus();
+        if (!win || !f) return {};
+        for (const auto& c : spec_of(w).controls)
+            if (Win32WindowSystem::controlOfWindow(win, c.name) == f) return std::string(c.name);
+        return {};
+    }
+    std::vector<std::string> files() override { return test::items(handle(Window::Browse, "File1")); }
+    int timerInterval() override { return Win32WindowSystem::timerIntervalOf(app_.main->view()); }
+
+    void whenModal(Window w, std::function<bool()> act) override {
+        test::when([this, w, act] {
+            HWND h = window(w, false);
+            if (!h || !IsWindowVisible(h)) return false;
+            inModal_ = true;
+            const bool done = act();
+            inModal_ = false;
+            if (done && IsWindow(h) && IsWindowVisible(h)) SendMessageW(h, WM_CLOSE, 0, 0);  // left open
+            return done;
+        });
+    }
+    void answerMessage(ui::MessageAnswer answer, SeenMessage& seen) override {
+        const int press = answer == ui::MessageAnswer::Yes ? IDYES : answer == ui::MessageAnswer::No ? IDNO : IDOK;
+        test::SeenBox& box = boxes_.emplace_back();
+        test::answer_box(press, box, [this, &box, &seen] {
+            seen.shown = true;
+            seen.title = narrow(box.title);
+            seen.lines.clear();
+            const std::string text = narrow(box.text);
+            for (std::size_t at = 0;;) {
+                const std::size_t end = text.find("\r\n", at);
+                seen.lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+                if (end == std::string::npos) break;
+                at = end + 2;
+            }
+            seen.kind = box.icon == LoadIconW(nullptr, IDI_QUESTION) ? ui::MessageKind::Question
+                                                                     : ui::MessageKind::Warning;
+            EXPECT_TRUE(box.icon == LoadIconW(nullptr, IDI_QUESTION) || box.icon == LoadIconW(nullptr, IDI_WARNING));
+            EXPECT_FALSE(box.cancel) << "a Cancel button";
+            seen.buttons.clear();
+            if (box.ok) seen.buttons.push_back(ui::MessageAnswer::Ok);
+            if (box.yes) seen.buttons.push_back(ui::MessageAnswer::Yes);
+            if (box.no) seen.buttons.push_back(ui::MessageAnswer::No);
+            seen.ownedByMain = box.owner == app_.window();
+        });
+    }
+
+private:
+    // Inside a modal loop the loop itself handles the messages.
+    void pump() {
+        if (!inModal_) app_.pump();
+    }
+    HWND window(Window w, bool required = true) {
+        HWND h = w == Window::Main ? (app_.main ? app_.window() : nullptr)
+                                   : test::thread_window(L"RingvakaForm", widen(std::string(spec_of(w).caption)).c_str());
+        if (required && !h) ADD_FAILURE() << "no window " << spec_of(w).name;
+        return h;
+    }
+    HWND handle(Window w, std::string_view control) {
+        HWND win = window(w);
+        HWND h = win ? Win32WindowSystem::controlOfWindow(win, control) : nullptr;
+        if (!h) ADD_FAILURE() << "no control " << control << " in " << spec_of(w).name;
+        return h;
+    }
+
+    test::App app_;
+    std::list<test::SeenBox> boxes_;  // what the boxes showed, until the driver goes
+    int quits_ = 0;
+    bool inModal_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Driver> make_driver() { return std::make_unique<Win32Driver>(); }
+
+}  // namespace ringvaka::conformance
