@@ -40,6 +40,13 @@ void DesktopLauncher::open(const std::string& path) {
         QProcess::startDetached(QString::fromStdString(opener), {file}, QStringLiteral("/"));
 }
 
+// Where the desktop hosts icons over the session bus (StatusNotifierItem),
+// Qt gives Activate as Trigger, SecondaryActivate as MiddleClick and
+// ContextMenu as Context; on an XEmbed tray each button's press. The icon has
+// no menu, so a host has no menu of ours to open on a right press; where its
+// rules let it, it asks for ContextMenu instead, which shows the window like
+// the other buttons. Xfce's panel does not: it hands a right press only to an
+// icon's own menu and otherwise opens its own.
 QtTrayIcon::QtTrayIcon() : icon_(new QSystemTrayIcon) {
     QObject::connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
         int button = 1;
