@@ -7,6 +7,11 @@ void spela_ljud(SoundService& sound, const std::string& path) {
     sound.play(path);
 }
 
+bool starts_as_program(std::string_view first_bytes) {
+    constexpr std::string_view elf("\x7F" "ELF", 4);
+    return first_bytes.substr(0, 4) == elf || first_bytes.substr(0, 2) == "#!";
+}
+
 void starta_fil(Launcher& launcher, const std::string& path) { launcher.open(path); }
 
 }  // namespace ringvaka

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/klocktid.h"
 
@@ -49,6 +50,12 @@ public:
     virtual ~Clock() = default;
     virtual ClockTime now() = 0;
 };
+
+// Whether a file that starts with these bytes is a program that the system
+// starts by itself: an ELF executable or a script naming its interpreter
+// ("#!"). Any other file is a document for its associated program, whatever
+// its permissions say: on many file systems every file may be executed.
+bool starts_as_program(std::string_view first_bytes);
 
 // Plays the sound; an empty path plays nothing and calls nothing.
 void spela_ljud(SoundService& sound, const std::string& path);

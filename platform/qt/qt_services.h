@@ -39,8 +39,8 @@ private:
 // taken from the current folder, so that it never reads as an option.
 std::string absolute_path(const std::string& path);
 
-// Starts a file: a regular file with an execute bit runs as a program, any
-// other path is opened with xdg-open. The working folder is "/", nothing is
+// Starts a file: a program (a file this user may execute that starts as one,
+// see starts_as_program) runs itself, any other path is opened with xdg-open. The working folder is "/", nothing is
 // passed but the path (never through a shell), and nothing is waited for.
 class DesktopLauncher : public Launcher {
 public:

@@ -1,4 +1,5 @@
 // Launching, the tray icon, the clock and the program's folder on Linux.
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_services.h"
@@ -26,15 +28,40 @@ std::string absolute_path(const std::string& path) {
     return (folder == "/" ? "" : folder) + "/" + path;
 }
 
+namespace {
+
+// Whether the path names a program to run itself: a regular file that this
+// user may execute and that starts as a program does. Never blocks, also
+// not on a FIFO.
+bool is_program(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (::faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) != 0) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    // One that may be run but not read: only the system can tell what it is.
+    if (fd < 0) return true;
+    char head[4];
+    std::size_t got = 0;
+    while (got < sizeof head) {
+        const ssize_t n = ::read(fd, head + got, sizeof head - got);
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return starts_as_program(std::string_view(head, got));
+}
+
+}  // namespace
+
 void DesktopLauncher::open(const std::string& path) {
     if (path.empty()) return;
     const std::string full = absolute_path(path);
-    struct stat st {};
-    const bool program = ::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(full.c_str(), X_OK) == 0;
     const QString file = QString::fromUtf8(full.data(), static_cast<qsizetype>(full.size()));
     // startDetached forks twice: the started program is nobody's child here,
-    // so nothing is waited on and no zombie stays behind.
-    if (program)
+    // so nothing is waited on and no zombie stays behind. A program that
+    // fails to start (say, its interpreter is missing) is not then handed to
+    // the opener: nothing else happens.
+    if (is_program(full))
         QProcess::startDetached(file, {}, QStringLiteral("/"));
     else
         QProcess::startDetached(QString::fromStdString(opener), {file}, QStringLiteral("/"));

@@ -302,6 +302,56 @@ TEST(OpenFileFaults, AwkwardPathsAreOpenedVerbatimAtTheFirstRing) {
     EXPECT_TRUE(program.messages.texts.empty());
 }
 
+// Only a program runs itself; any other file opens through the opener,
+// whatever its execute bit says (on many file systems every file has it), at
+// "Testa fil" and at the ring alike. A program that cannot start is not
+// handed to the opener either.
+TEST(OpenFileFaults, OnlyAProgramRunsAnyOtherFileOpensThroughTheOpener) {
+    Program program;
+    FakeOpener opener(program.dir);
+    const std::string elf = read_bytes(RINGVAKA_RUN_PROBE);
+    ASSERT_EQ(elf.substr(0, 4), "\x7F" "ELF");
+    enum Way { Runs, Opens, Nothing };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Way way;
+    };
+    const std::vector<Case> cases = {
+        {"elf program", elf, Runs},
+        {"script", "#!/bin/sh\nprintf '%s|%s|%s\\n' \"$(pwd)\" \"$#\" \"$0\" >> \"$0.ran\"\n", Runs},
+        {"doc.txt", "a document\n", Opens},
+        {"empty", "", Opens},
+        {"comment.sh", "# names no interpreter\ntouch \"$0.ran\"\n", Opens},
+        {"short", "\x7F" "EL", Opens},
+        {"missing interpreter", "#!/nonexistent/interpreter\n", Nothing},
+    };
+    std::string opened;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = program.dir.write(c.name, c.bytes, true);
+        program.view().setText("txtfil", file);
+        program.main->cmdtestafil_Click();
+        program.arm("10:00", file);
+        program.ticks({{10, 0}});
+        program.main->cmdavaktivera_Click();
+        const std::string twice = "/|0|" + file + "\n/|0|" + file + "\n";
+        if (c.way == Runs) {
+            EXPECT_TRUE(wait_for([&] { return read_bytes(file + ".ran") == twice; })) << read_bytes(file + ".ran");
+        }
+        if (c.way == Opens) opened += "/|1|" + file + "\n/|1|" + file + "\n";
+        EXPECT_TRUE(wait_for([&] { return read_bytes(opener.log) == opened; })) << read_bytes(opener.log);
+    }
+    QTest::qWait(300);  // time for anything started late to write its line
+    EXPECT_EQ(read_bytes(opener.log), opened);
+    for (const auto& c : cases) {
+        if (c.way != Runs) {
+            EXPECT_FALSE(program.dir.exists(std::string(c.name) + ".ran")) << c.name;
+        }
+    }
+    EXPECT_TRUE(program.messages.texts.empty());
+}
+
 // ------------------------------------------------------------ long texts
 
 // A text box shows the beginning of a text too long for it, and gives back
