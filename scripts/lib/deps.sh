@@ -41,6 +41,7 @@ RINGVAKA_RUN_PACKAGES=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-translations-l10n libgl-dev
     libcanberra0 libcanberra-dev libcanberra-pulse
+    xdg-utils  # xdg-open, which opens a document with the desktop's program for it
     librsvg2-bin imagemagick
     fonts-wine fonts-liberation2
     xvfb trayer dbus dbus-x11 x11-utils xdotool procps
