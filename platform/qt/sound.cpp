@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/program_info.h"
 #include "platform/qt/qt_services.h"
 
 namespace ringvaka::qt {
@@ -79,18 +80,21 @@ void CanberraSound::play(const std::string& path) {
             lib->context = nullptr;
             return;
         }
+        // The mixer shows the stream as the program's, with its icon.
         if (change)
-            change(lib->context, "application.name", "Ringvaka", "application.id", "ringvaka",
-                   static_cast<const char*>(nullptr));
+            change(lib->context, "application.name", "Ringvaka", "application.id", program::id,
+                   "application.icon_name", program::id, static_cast<const char*>(nullptr));
         lib_ = std::move(lib);
     }
     if (!lib_) return;
-    // The file itself, never a theme sound: no event id is given. Without an
-    // audio server both calls fail at once; a server that appears later is
-    // found by the next sound.
+    // The file itself, never a theme sound: no event id is given. Every
+    // sound of the program is its alarm: the role "alarm" keeps it from the
+    // desktop's "system sounds" volume (the default role "event"), which
+    // many people mute. Without an audio server both calls fail at once; a
+    // server that appears later is found by the next sound.
     lib_->cancel(lib_->context, kSoundId);
-    lib_->play(lib_->context, kSoundId, "media.filename", path.c_str(), "canberra.cache-control", "never",
-               static_cast<const char*>(nullptr));
+    lib_->play(lib_->context, kSoundId, "media.filename", path.c_str(), "media.role", "alarm",
+               "canberra.cache-control", "never", static_cast<const char*>(nullptr));
 }
 
 }  // namespace ringvaka::qt

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The sound service against a private PulseAudio server with a null sink:
-# alarm.wav is heard on the sink's monitor; a non-WAV file and a missing file
-# are silence; with no server at all the service neither hangs nor crashes.
+# alarm.wav is heard on the sink's monitor, from a stream of Ringvaka's in the
+# role "alarm"; a non-WAV file and a missing file are silence; with no server
+# at all the service neither hangs nor crashes.
 #   sound_test.sh PROBE ALARM_WAV
 set -u
 probe="$1"
 wav="$2"
-for tool in pulseaudio pacat parecord sox; do
+for tool in pulseaudio pacat pactl parecord sox; do
     command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 [ -f "$wav" ] || { echo "FAIL: no $wav"; exit 1; }
@@ -73,6 +74,38 @@ loud "$amp" 0.05 || { echo "FAIL: alarm.wav was not heard"; fails=$((fails + 1))
 amp="$(record ring --ring "$wav")"
 echo "a ring: maximum amplitude $amp"
 loud "$amp" 0.05 || { echo "FAIL: the ring's tone was not heard"; fails=$((fails + 1)); }
+
+# While the sound plays, the server sees a stream of Ringvaka's in the role
+# "alarm": a muted "system sounds" volume (the role "event") does not
+# silence it. Both for a test of the sound and for a ring.
+stream_of_ringvaka() {
+    pactl list sink-inputs 2>/dev/null | awk '
+        function flush() { if (b ~ /application\.name = "Ringvaka"/) printf "%s", b; b = "" }
+        /^Sink Input #/ { flush() }
+        { b = b $0 "\n" }
+        END { flush() }'
+}
+for how in test ring; do
+    args=("$wav")
+    [ "$how" = ring ] && args=(--ring "$wav")
+    timeout 20 "$probe" 1.5 "${args[@]}" >"$work/role.log" 2>&1 &
+    role_probe=$!
+    stream=""
+    for _ in $(seq 30); do
+        stream="$(stream_of_ringvaka)"
+        [ -n "$stream" ] && break
+        sleep 0.05
+    done
+    wait "$role_probe"
+    if [ -z "$stream" ]; then
+        echo "FAIL: $how: no stream of Ringvaka while the sound played"
+        pactl list sink-inputs | grep -E 'Sink Input|application.name|media.role'
+        fails=$((fails + 1))
+    else
+        echo "$how: $(echo "$stream" | grep -E 'media.role|application.(name|id|icon_name)' | tr -s ' \t' ' ' | tr '\n' ';')"
+        grep -q 'media.role = "alarm"' <<<"$stream" || { echo "FAIL: $how: the stream's role is not alarm"; fails=$((fails + 1)); }
+    fi
+done
 
 printf 'OggS this is no wave file at all, just bytes' >"$work/fake.wav"
 amp="$(record fake "$work/fake.wav")"
