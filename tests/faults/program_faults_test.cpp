@@ -396,11 +396,3 @@ TEST(LongTextFaults, ATextBoxKeepsAProgramTextOfAnyLength) {
 
 }  // namespace
 }  // namespace ringvaka
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
