@@ -118,29 +118,58 @@ TEST(Tonegen, RefusesBadArgumentsWithoutLeavingAFile) {
     std::filesystem::remove_all(dir);
 }
 
-// The icon the Win32 program loads for its window, tray and executable.
-TEST(AppIcon, IcoHoldsThreeEightBitImagesWithATransparencyMask) {
+// The icon the Win32 program loads for its window, tray and executable: the
+// three classic 256-colour images, and 32-bit ones the system takes at other
+// densities (the 256 px one stored as a PNG, as the system reads it).
+TEST(AppIcon, IcoHoldsTheClassicEightBitImagesAndTrueColourOnes) {
     const std::string ico = read_file(RINGVAKA_TEST_ICO);
     ASSERT_GE(ico.size(), 6u);
     EXPECT_EQ(le(ico, 0, 2), 0u);
     EXPECT_EQ(le(ico, 2, 2), 1u);  // icon, not cursor
-    ASSERT_EQ(le(ico, 4, 2), 3u);
+    struct Image { unsigned size, bits; };
+    const Image images[] = {{48, 8}, {32, 8}, {16, 8}, {24, 32}, {64, 32}, {256, 32}};
+    ASSERT_EQ(le(ico, 4, 2), std::size(images));
 
-    const unsigned sizes[] = {48, 32, 16};
-    for (unsigned i = 0; i < 3; ++i) {
-        SCOPED_TRACE(sizes[i]);
+    for (unsigned i = 0; i < std::size(images); ++i) {
+        const unsigned n = images[i].size;
+        SCOPED_TRACE(n);
         const std::size_t entry = 6 + 16 * i;
-        const unsigned n = sizes[i];
-        EXPECT_EQ(le(ico, entry, 1), n);
-        EXPECT_EQ(le(ico, entry + 1, 1), n);
+        EXPECT_EQ(le(ico, entry, 1), n % 256);  // 0 stands for 256
+        EXPECT_EQ(le(ico, entry + 1, 1), n % 256);
+        EXPECT_EQ(le(ico, entry + 6, 2), images[i].bits);
         const std::size_t offset = le(ico, entry + 12, 4);
-        ASSERT_LE(offset + 40, ico.size());
+        const std::size_t bytes = le(ico, entry + 8, 4);
+        ASSERT_LE(offset + bytes, ico.size());
 
+        if (n == 256) {
+            // A PNG of full colour with an alpha channel.
+            EXPECT_EQ(ico.substr(offset, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+            EXPECT_EQ(be32(ico, offset + 16), n);
+            EXPECT_EQ(static_cast<unsigned char>(ico.at(offset + 25)), 6);  // colour type: RGBA
+            continue;
+        }
         // BITMAPINFOHEADER: the height counts the colour image and the mask.
         EXPECT_EQ(le(ico, offset, 4), 40u);
         EXPECT_EQ(le(ico, offset + 4, 4), n);
         EXPECT_EQ(le(ico, offset + 8, 4), 2 * n);
-        EXPECT_EQ(le(ico, offset + 14, 2), 8u);
+        EXPECT_EQ(le(ico, offset + 14, 2), images[i].bits);
+        const std::size_t mask_row = ((n + 31) / 32) * 4;
+        if (images[i].bits == 32) {
+            // Soft edges in the alpha bytes (BGRA rows, bottom-up): the corner
+            // is see-through, the middle opaque, and some pixel lies between.
+            const std::size_t pixels = offset + 40;
+            ASSERT_EQ(pixels + 4 * n * n + mask_row * n, offset + bytes);
+            auto alpha = [&](unsigned x, unsigned y) {
+                return static_cast<unsigned char>(ico.at(pixels + 4 * ((n - 1 - y) * n + x) + 3));
+            };
+            EXPECT_EQ(alpha(0, 0), 0);
+            EXPECT_EQ(alpha(n / 2, n / 2 + n / 16), 255);
+            bool soft = false;
+            for (unsigned x = 0; x < n && !soft; ++x)
+                for (unsigned y = 0; y < n && !soft; ++y) soft = alpha(x, y) > 0 && alpha(x, y) < 255;
+            EXPECT_TRUE(soft);
+            continue;
+        }
         std::uint32_t colours = le(ico, offset + 32, 4);
         if (colours == 0) colours = 256;
         ASSERT_LE(colours, 256u);
@@ -150,8 +179,7 @@ TEST(AppIcon, IcoHoldsThreeEightBitImagesWithATransparencyMask) {
         // round clock are see-through and its middle is not.
         const std::size_t pixels = offset + 40 + 4 * colours;
         const std::size_t mask = pixels + n * n;  // 8-bit rows of 16, 32, 48 need no padding
-        const std::size_t mask_row = ((n + 31) / 32) * 4;
-        ASSERT_EQ(mask + mask_row * n, offset + le(ico, entry + 8, 4));
+        ASSERT_EQ(mask + mask_row * n, offset + bytes);
         auto see_through = [&](unsigned x, unsigned y) {
             const unsigned char byte = static_cast<unsigned char>(ico.at(mask + (n - 1 - y) * mask_row + x / 8));
             return (byte >> (7 - x % 8)) & 1;
@@ -162,9 +190,14 @@ TEST(AppIcon, IcoHoldsThreeEightBitImagesWithATransparencyMask) {
     }
 }
 
-// The pictures the Qt program shows in its window and tray.
-TEST(AppIcon, PngsArePalettePicturesOfTheirSizeWithTransparency) {
-    for (unsigned n : {16u, 32u, 48u}) {
+// The pictures the Qt program shows in its window and tray: the classic
+// sizes as 256-colour palette pictures, the others in full colour; each of
+// its size, with transparency.
+TEST(AppIcon, PngsOfEverySizeWithTransparency) {
+    struct Png { unsigned size; unsigned char colourType; };
+    const Png pngs[] = {{16, 3}, {24, 6}, {32, 3}, {48, 3}, {64, 6}, {96, 6}, {128, 6}, {256, 6}};
+    for (const Png& p : pngs) {
+        const unsigned n = p.size;
         SCOPED_TRACE(n);
         const std::string png =
             read_file(std::filesystem::path(RINGVAKA_TEST_PNG_DIR) / ("ringvaka-" + std::to_string(n) + ".png"));
@@ -173,9 +206,11 @@ TEST(AppIcon, PngsArePalettePicturesOfTheirSizeWithTransparency) {
         EXPECT_EQ(png.substr(12, 4), "IHDR");
         EXPECT_EQ(be32(png, 16), n);
         EXPECT_EQ(be32(png, 20), n);
-        EXPECT_EQ(static_cast<unsigned char>(png[24]), 8);  // bits per palette index
-        EXPECT_EQ(static_cast<unsigned char>(png[25]), 3);  // colour type: palette
-        EXPECT_NE(png.find("tRNS"), std::string::npos);
+        EXPECT_EQ(static_cast<unsigned char>(png[24]), 8);  // bits per sample or palette index
+        EXPECT_EQ(static_cast<unsigned char>(png[25]), p.colourType);  // 3 palette, 6 RGBA
+        if (p.colourType == 3) {
+            EXPECT_NE(png.find("tRNS"), std::string::npos);
+        }
     }
 }
 
