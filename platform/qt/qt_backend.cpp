@@ -30,6 +30,7 @@
 #include "platform/qt/lists.h"
 #include "platform/qt/qt_services.h"
 #include "ui/accessibility.h"
+#include "ui/typeface.h"
 
 namespace ringvaka::qt {
 namespace {
@@ -157,8 +158,9 @@ protected:
 };
 
 // The classic face has no bold cut, and Qt does not embolden an application
-// font. Bold text in it is drawn the way the classic system did: twice, one
-// pixel apart.
+// font. Bold text in it is drawn the way the classic system does: twice, one
+// pixel apart, in a font whose letters are each a pixel wider apart
+// (control_font), so the second stroke never runs into the next letter.
 class ClassicBoldStyle : public QProxyStyle {
 public:
     explicit ClassicBoldStyle(QString family) : family_(std::move(family)) {}
@@ -167,17 +169,13 @@ public:
         QProxyStyle::drawItemText(painter, rect, flags, pal, enabled, text, role);
         const QFont& f = painter->font();
         if (f.bold() && f.family() == family_)
-            QProxyStyle::drawItemText(painter, rect.translated(1, 0), flags, pal, enabled, text, role);
+            QProxyStyle::drawItemText(painter, rect.translated(ui::kClassicBoldOverstrike, 0), flags, pal, enabled,
+                                      text, role);
     }
 
 private:
     QString family_;
 };
-
-QString& classic_family() {
-    static QString family;
-    return family;
-}
 
 }  // namespace
 
@@ -186,31 +184,57 @@ int pixels(int twips) { return static_cast<int>(std::lround(twips / 15.0)); }
 QIcon picture_icon(Picture) {
     static const QIcon icon = [] {
         QIcon i;
-        for (int size : {16, 32, 48}) i.addFile(QStringLiteral(":/ringvaka/ringvaka-%1.png").arg(size), QSize(size, size));
+        for (int size : {RINGVAKA_ICON_SIZES})
+            i.addFile(QStringLiteral(":/ringvaka/ringvaka-%1.png").arg(size), QSize(size, size));
         return i;
     }();
     return icon;
 }
 
-QFont program_font() {
+namespace {
+// The classic face, loaded once from fonts-wine; empty when it is missing.
+const QString& classic_face() {
     static const QString family = [] {
         const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf"));
-        if (id >= 0) {
-            const QStringList names = QFontDatabase::applicationFontFamilies(id);
-            if (!names.isEmpty()) {
-                classic_family() = names.front();
-                return names.front();
-            }
-        }
-        const QStringList all = QFontDatabase::families();
-        if (all.contains(QStringLiteral("Liberation Sans"))) return QStringLiteral("Liberation Sans");
-        return QStringLiteral("DejaVu Sans");
+        const QStringList names = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+        return names.isEmpty() ? QString() : names.front();
     }();
-    QFont font(family);
-    font.setPointSizeF(8.25);
+    return family;
+}
+
+const QString& scalable_face() {
+    static const QString family = QFontDatabase::families().contains(QStringLiteral("Liberation Sans"))
+                                      ? QStringLiteral("Liberation Sans")
+                                      : QStringLiteral("DejaVu Sans");
+    return family;
+}
+}  // namespace
+
+QFont window_font(double dpi, double ratio) {
+    const bool have_classic = !classic_face().isEmpty();
+    const auto strikes = have_classic ? ui::classic_strikes() : std::span<const ui::Strike>();
+    const bool classic = ui::window_face(strikes, ui::kFontPoints, dpi, ratio) == ui::Face::Classic;
+    QFont font(classic ? classic_face() : scalable_face());
+    font.setPointSizeF(ui::kFontPoints);
     font.setWeight(QFont::Normal);
     font.setStyleHint(QFont::SansSerif);
     return font;
+}
+
+QFont window_font(const QWidget* window) { return window_font(window->logicalDpiY(), window->devicePixelRatioF()); }
+
+QFont program_font() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? window_font(screen->logicalDotsPerInchY(), screen->devicePixelRatio()) : window_font(96, 1);
+}
+
+bool is_classic(const QFont& font) { return !classic_face().isEmpty() && font.family() == classic_face(); }
+
+QFont control_font(const QFont& window, bool bold) {
+    QFont f = window;
+    f.setBold(bold);
+    if (bold && is_classic(window)) f.setLetterSpacing(QFont::AbsoluteSpacing, ui::kClassicBoldOverstrike);
+    return f;
 }
 
 namespace {
@@ -281,7 +305,9 @@ void QtFormView::build() {
     window_ = new FormWindow(*this, ownerWindow, flags);
     window_->setObjectName(q(spec.name));
     window_->setWindowTitle(q(spec.caption));
-    window_->setFont(program_font());
+    // One face for the whole window, chosen for the screen it is made on.
+    font_ = window_font(window_);
+    window_->setFont(font_);
     const QSize client(pixels(spec.clientWidth), pixels(spec.clientHeight));
     if (sizable)
         window_->resize(client);
@@ -395,11 +421,7 @@ void QtFormView::build() {
             w->setAccessibleName(q(spoken));
         w->setGeometry(pixels(c->left), pixels(c->top), pixels(c->width), pixels(c->height));
         if (!c->tooltip.empty()) w->setToolTip(q(c->tooltip));
-        if (c->bold) {
-            QFont f = w->font();
-            f.setBold(true);
-            w->setFont(f);
-        }
+        if (c->bold) w->setFont(control_font(font_, true));
         w->setEnabled(c->enabled);
         w->setHidden(!c->visible);
         if (!focusable(c->kind)) w->setFocusPolicy(Qt::NoFocus);
@@ -538,10 +560,7 @@ bool QtFormView::isEnabled(std::string_view name) const { return control(name).w
 void QtFormView::setVisible(std::string_view name, bool visible) { control(name).widget->setHidden(!visible); }
 
 void QtFormView::setBold(std::string_view name, bool bold) {
-    QWidget* w = control(name).widget;
-    QFont f = w->font();
-    f.setBold(bold);
-    w->setFont(f);
+    control(name).widget->setFont(control_font(font_, bold));
 }
 
 void QtFormView::setColour(std::string_view name, ui::Colour colour) {
@@ -710,7 +729,7 @@ ui::MessageAnswer QtFormView::messageBox(const std::string& text, ui::MessageKin
     QMessageBox box(question ? QMessageBox::Question : QMessageBox::Warning, QStringLiteral("Ringvaka"), body,
                     question ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, window_);
     box.setTextFormat(Qt::PlainText);
-    box.setFont(program_font());
+    box.setFont(font_);
     if (question) box.setDefaultButton(QMessageBox::Yes);
     // Plain buttons, as in the system's own message boxes: no pictures on them.
     for (QAbstractButton* button : box.buttons()) button->setIcon(QIcon());
@@ -724,9 +743,8 @@ ui::MessageAnswer QtFormView::messageBox(const std::string& text, ui::MessageKin
 QtWindowSystem::QtWindowSystem(QtTrayIcon* tray, std::function<void()> quit)
     : tray_(tray), quit_(std::move(quit)) {
     if (!quit_) quit_ = [] { QCoreApplication::exit(0); };
-    program_font();
-    if (!classic_family().isEmpty() && !dynamic_cast<ClassicBoldStyle*>(QApplication::style()))
-        QApplication::setStyle(new ClassicBoldStyle(classic_family()));
+    if (!classic_face().isEmpty() && !dynamic_cast<ClassicBoldStyle*>(QApplication::style()))
+        QApplication::setStyle(new ClassicBoldStyle(classic_face()));
 }
 
 void QtWindowSystem::initCommonControls() {}

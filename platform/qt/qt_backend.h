@@ -27,12 +27,24 @@ class DirList;
 class FileList;
 class QtTrayIcon;
 
-// The picture as an icon (16, 32 and 48 pixels).
+// The picture as an icon, at every size the build renders it (16 to 256
+// pixels), so that each place takes an image made for its size in device
+// pixels.
 QIcon picture_icon(Picture picture);
 
-// MS Sans Serif 8.25 pt: the classic face where the system has it, else
-// Liberation Sans (the same widths), else DejaVu Sans.
+// The font of a window at these logical dots per inch and device pixel ratio:
+// MS Sans Serif 8.25 pt in the classic face where one of its strikes is the
+// size asked for, else in a scalable face of the same widths (Liberation
+// Sans, else DejaVu Sans).
+QFont window_font(double dpi, double ratio);
+QFont window_font(const QWidget* window);
+// The font of a window on the primary screen, the program's default font.
 QFont program_font();
+// A control's font in a window set in the given font: bold in the classic
+// face is drawn overstruck, one pixel wider a letter.
+QFont control_font(const QFont& window, bool bold);
+// Whether a font is the classic bitmap face.
+bool is_classic(const QFont& font);
 
 // Loads Qt's own translations for the user's locale, so that the standard
 // buttons speak the user's language. Returns whether a catalogue was found.
@@ -115,6 +127,7 @@ private:
 
     ui::Form& form_;
     QtFormView* owner_;
+    QFont font_;  // the window's face, chosen once when it is made
     std::function<void()> ended_;
     QPointer<FormWindow> window_;
     QTimer* timer_ = nullptr;
