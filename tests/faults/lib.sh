@@ -53,11 +53,11 @@ fault_init() {
 
 ms_now() { echo $(($(date +%s%N) / 1000000)); }
 
-# start_x: a private display, picked by the server itself.
+# start_x [XVFB ARGS...]: a private display, picked by the server itself.
 start_x() {
     need Xvfb xdotool xwininfo dbus-run-session
     local fd="$work/display.$RANDOM"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 "$@" -screen 0 1024x768x24 -nolisten tcp 3>"$fd" >/dev/null 2>&1 &
     pids+=($!)
     local _
     for _ in $(seq 200); do [ -s "$fd" ] && break; sleep 0.05; done
