@@ -274,11 +274,3 @@ TEST(Density, PicturesAreDrawnForTheDevicePixels) {
 
 }  // namespace
 }  // namespace ringvaka
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setFont(ringvaka::qt::program_font());
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -20,6 +20,6 @@ if [ "$screen_dpi" != 96 ]; then
     xrdb -nocpp -merge "$work/resources" || die "xrdb could not set Xft.dpi"
 fi
 mkdir -p "$shots"
-env "$@" RINGVAKA_DENSITY="$name" RINGVAKA_RATIO="$ratio" RINGVAKA_DPI="$dpi" RINGVAKA_SCREENSHOTS="$shots" \
+env "$@" QT_QPA_PLATFORM=xcb RINGVAKA_DENSITY="$name" RINGVAKA_RATIO="$ratio" RINGVAKA_DPI="$dpi" RINGVAKA_SCREENSHOTS="$shots" \
     dbus-run-session -- "$tests" || fail "density tests at $name"
 finish
