@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/alarm.h"
@@ -66,9 +67,23 @@ bool is_folder(const std::string& path);
 // whether path is a folder afterwards.
 bool make_private_folders(const std::string& path);
 
-// UTF-8 to the ANSI code page (Windows-1252 where the platform has none); a
-// character the code page lacks becomes '?'.
-std::string to_ansi(const std::string& utf8);
+// The program's one conversion to its 8-bit code page: the system's ANSI
+// code page on Windows, Windows-1252 elsewhere. Used for the settings files,
+// and on Windows for the sound and the shell. A character the code page
+// lacks becomes one '?' (a character beyond the 16-bit range too), never a
+// look-alike; so does each byte that is not part of a UTF-8 character.
+struct AnsiText {
+    std::string bytes;
+    bool exact;  // the code page holds every character of a well-formed text
+};
+AnsiText encode_ansi(std::string_view utf8);
+inline std::string to_ansi(std::string_view utf8) { return encode_ansi(utf8).bytes; }
+// The text in the code page when it holds every character, or nothing.
+inline std::optional<std::string> to_ansi_exactly(std::string_view utf8) {
+    AnsiText a = encode_ansi(utf8);
+    if (!a.exact) return std::nullopt;
+    return std::move(a.bytes);
+}
 // The ANSI code page to UTF-8.
 std::string from_ansi(const std::string& bytes);
 std::string from_ansi(std::string_view bytes);

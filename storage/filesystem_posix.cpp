@@ -112,12 +112,15 @@ struct DecodeTable {
         }
     }
 
-    // The byte for a code point, or '?' when the code page lacks it.
-    char encode(char32_t cp) const {
-        if (cp < 0x100) return low_set[cp] ? low[cp] : '?';
+    // The byte for a code point, or nothing when the code page lacks it.
+    std::optional<char> encode(char32_t cp) const {
+        if (cp < 0x100) {
+            if (low_set[cp]) return low[cp];
+            return std::nullopt;
+        }
         for (const auto& [c, b] : high)
             if (c == cp) return b;
-        return '?';
+        return std::nullopt;
     }
 
     std::array<char, 256> low{};
@@ -343,24 +346,21 @@ bool make_private_folders(const std::string& path) {
     return ::mkdir(path.c_str(), 0700) == 0 || (errno == EEXIST && is_folder(path));
 }
 
-std::string to_ansi(const std::string& utf8) {
+// The text in Windows-1252; a character the code page lacks, and a byte that
+// is not UTF-8, is one '?' and makes the text not exact.
+AnsiText encode_ansi(std::string_view utf8) {
+    bool exact = true;
     const DecodeTable& table = decode_table();
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-            ++i;
-            continue;
-        }
-        // A character the code page lacks is one '?'; so is each byte that is
-        // not part of a UTF-8 character.
         const Tecken t = läs_tecken(utf8, i);
-        out += t.giltigt ? table.encode(t.kod) : '?';
         i += t.längd;
+        const std::optional<char> b = t.giltigt ? table.encode(t.kod) : std::nullopt;
+        if (!b) exact = false;
+        out += b.value_or('?');
     }
-    return out;
+    return {std::move(out), exact};
 }
 
 std::string from_ansi(std::string_view bytes) {

@@ -13,6 +13,8 @@
 #include <string>
 
 #include "storage/filesystem.h"
+
+#include "core/tecken.h"
 #include "storage/saving.h"
 
 namespace ringvaka::fs {
@@ -44,8 +46,6 @@ std::wstring widen(const char* s, std::size_t n, UINT codepage) {
 std::string narrow(const std::wstring& w, UINT codepage) {
     std::string out;
     std::size_t done = 0;
-    // A character the code page lacks becomes '?', never a look-alike: the
-    // best-fit mapping would turn, say, a full-width backslash into '\'.
     const DWORD flags = codepage == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
     while (done < w.size()) {
         std::size_t len = w.size() - done < kPiece ? w.size() - done : kPiece;
@@ -297,24 +297,52 @@ bool make_private_folders(const std::string& path) {
     return CreateDirectoryW(wide_path(path).c_str(), nullptr) != 0 || is_folder(path);
 }
 
-std::string to_ansi(const std::string& utf8) {
-    // Bytes that are not UTF-8 become U+FFFD here, and '?' in the code page.
-    std::wstring w = widen(utf8.data(), utf8.size(), CP_UTF8);
-    // A character beyond the 16-bit range is two UTF-16 units but one
-    // character, so one '?'; no code page holds such characters.
-    std::size_t to = 0;
-    for (std::size_t i = 0; i < w.size(); ++i) {
-        if (IS_HIGH_SURROGATE(w[i]) && i + 1 < w.size() && IS_LOW_SURROGATE(w[i + 1])) {
-            w[to++] = L'?';
-            ++i;
-        } else if (IS_HIGH_SURROGATE(w[i]) || IS_LOW_SURROGATE(w[i])) {
-            w[to++] = L'?';
+// The text in the ANSI code page. A character the code page lacks becomes
+// one '?' and makes the text not exact: the system's converter is asked for
+// no best-fit characters and tells when it used its substitute; a character
+// beyond the 16-bit range (two UTF-16 units, but one character) and a byte
+// that is not UTF-8 are each one '?' before it sees them.
+AnsiText encode_ansi(std::string_view utf8) {
+    bool exact = true;
+    const UINT acp = GetACP();
+    std::wstring w;
+    w.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Tecken t = läs_tecken(utf8, i);
+        i += t.längd;
+        if (!t.giltigt) {
+            exact = false;
+            w += L'?';
+        } else if (t.kod > 0xFFFF && acp != CP_UTF8) {
+            exact = false;
+            w += L'?';
+        } else if (t.kod > 0xFFFF) {
+            w += static_cast<wchar_t>(0xD800 + ((t.kod - 0x10000) >> 10));
+            w += static_cast<wchar_t>(0xDC00 + ((t.kod - 0x10000) & 0x3FF));
         } else {
-            w[to++] = w[i];
+            w += static_cast<wchar_t>(t.kod);
         }
     }
-    w.resize(to);
-    return narrow(w, CP_ACP);
+    if (acp == CP_UTF8) return {narrow(w, CP_UTF8), exact};
+
+    std::string out;
+    std::size_t done = 0;
+    while (done < w.size()) {
+        const std::size_t len = w.size() - done < kPiece ? w.size() - done : kPiece;
+        const wchar_t* p = w.data() + done;
+        BOOL substituted = FALSE;
+        const int need = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, p, static_cast<int>(len), nullptr,
+                                             0, nullptr, nullptr);
+        if (need > 0) {
+            const std::size_t at = out.size();
+            out.resize(at + static_cast<std::size_t>(need));
+            WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, p, static_cast<int>(len), out.data() + at, need,
+                                nullptr, &substituted);
+        }
+        if (substituted) exact = false;
+        done += len;
+    }
+    return {std::move(out), exact};
 }
 
 std::string from_ansi(std::string_view bytes) {

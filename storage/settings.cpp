@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/tecken.h"
 #include "storage/filesystem.h"
 #include "storage/saving.h"
 
@@ -45,7 +46,39 @@ private:
 // read that follows then decides.
 bool present(const std::string& path) { return fil_finns(path).kind != FileAnswer::NotFound; }
 
-std::string line_of(const std::string& text) { return fs::to_ansi(text) + "\r\n"; }
+// Whether a line is well-formed UTF-8 with at least one character of more
+// than one byte.
+bool utf8_beyond_ascii(std::string_view line) {
+    bool beyond = false;
+    for (std::size_t i = 0; i < line.size();) {
+        const Tecken t = läs_tecken(line, i);
+        if (!t.giltigt) return false;
+        beyond = beyond || t.längd > 1;
+        i += t.längd;
+    }
+    return beyond;
+}
+
+// The files are in the 8-bit code page, as they have always been. A text
+// that the code page cannot hold (a folder named in Cyrillic or Greek) is
+// written in UTF-8 instead, so the setting survives a restart; a text with
+// bytes that are not UTF-8 goes through the code page as before. When read,
+// a line that is UTF-8 with a character beyond ASCII is taken as UTF-8; any
+// other line is in the code page, so every file written before reads as it
+// did, except a code-page line that happens to be well-formed UTF-8 too
+// (such as "Ã©", which reads as "é"): that takes a letter with an accent
+// directly followed by one or two signs such as '©', '°' or '’' and nothing
+// else outside ASCII that is not UTF-8, which paths, times and counts
+// hardly ever hold.
+std::string line_of(const std::string& text) {
+    if (auto ansi = fs::to_ansi_exactly(text)) return *ansi + "\r\n";
+    if (utf8_beyond_ascii(text)) return text + "\r\n";
+    return fs::to_ansi(text) + "\r\n";
+}
+
+std::string text_of(std::string_view line) {
+    return utf8_beyond_ascii(line) ? std::string(line) : fs::from_ansi(line);
+}
 
 // Writes a settings file into its folder; an installed program's per-user
 // folder is made at its first save.
@@ -85,7 +118,7 @@ void läs_inställningar(const ProgramPlaces& platser, StoredFields& fält) {
         std::string buffer;
         std::string* const fields[] = {&fält.ljud, &fält.tid, &fält.upprepa, &fält.intervall};
         for (std::size_t i = 0; i < 4; ++i) {
-            if (const auto line = reader.next()) buffer = fs::from_ansi(*line);
+            if (const auto line = reader.next()) buffer = text_of(*line);
             if (i < 3) {
                 *fields[i] = buffer;
             } else {
@@ -111,7 +144,7 @@ std::optional<std::string> läs_sökväg(const ProgramPlaces& platser) {
     std::string mapp;
     if (const auto bytes = fs::read_bytes(path)) {
         LineReader reader(*bytes);
-        if (const auto line = reader.next()) mapp = fs::from_ansi(*line);
+        if (const auto line = reader.next()) mapp = text_of(*line);
     }
     return mapp;
 }

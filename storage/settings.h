@@ -2,7 +2,8 @@
 // Their folders are passed in (storage/places.h says which they are), so a
 // copy of the program anywhere keeps its settings beside itself, an installed
 // one keeps them per user, and tests use temporary folders. Texts are UTF-8
-// in memory and the ANSI code page on disk.
+// in memory and the 8-bit code page on disk; a text the code page cannot
+// hold is kept in UTF-8 (see settings.cpp).
 #pragma once
 
 #include <optional>

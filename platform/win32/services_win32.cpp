@@ -8,6 +8,7 @@
 
 #include "platform/win32/resource.h"
 #include "platform/win32/text.h"
+#include "storage/filesystem.h"
 
 #ifdef _MSC_VER
 #pragma comment(lib, "winmm.lib")
@@ -17,19 +18,30 @@
 
 namespace ringvaka::win32 {
 
+// A path goes to the ANSI functions in the code page, as it always has; a
+// path the code page cannot hold (a folder named in Cyrillic on a Western
+// system) goes to the wide ones, so that such a setting is usable too.
+
 void Sound::play(const std::string& path) {
     // SND_ASYNC | SND_NODEFAULT (3): return at once; a file that cannot be
     // played gives silence rather than the system's default sound. A new
     // sound replaces one still playing.
-    sndPlaySoundA(to_acp(path).c_str(), SND_ASYNC | SND_NODEFAULT);
+    constexpr UINT kFlags = SND_ASYNC | SND_NODEFAULT;
+    if (const auto ansi = fs::to_ansi_exactly(path))
+        sndPlaySoundA(ansi->c_str(), kFlags);
+    else
+        sndPlaySoundW(widen(path).c_str(), kFlags);
 }
 
 void ShellLauncher::open(const std::string& path) {
-    const std::string file = to_acp(path);
+    HWND owner = owner_ ? owner_() : nullptr;
     // SW_SHOWNORMAL, not 0 (SW_HIDE): a document opened hidden would run with
     // no window the user could ever see, so the alarm's file would seem not
     // to open at all.
-    ShellExecuteA(owner_ ? owner_() : nullptr, nullptr, file.c_str(), nullptr, "c:\\", SW_SHOWNORMAL);
+    if (const auto ansi = fs::to_ansi_exactly(path))
+        ShellExecuteA(owner, nullptr, ansi->c_str(), nullptr, "c:\\", SW_SHOWNORMAL);
+    else
+        ShellExecuteW(owner, nullptr, widen(path).c_str(), nullptr, L"c:\\", SW_SHOWNORMAL);
 }
 
 ClockTime SystemClock::now() {

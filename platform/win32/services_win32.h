@@ -11,13 +11,15 @@
 
 namespace ringvaka::win32 {
 
-// sndPlaySoundA, asynchronous and never the default sound.
+// sndPlaySoundA (W for a path the code page cannot hold), asynchronous and
+// never the default sound.
 class Sound : public SoundService {
 public:
     void play(const std::string& path) override;
 };
 
-// ShellExecuteA with the main window as owner.
+// ShellExecuteA (W for a path the code page cannot hold) with the main
+// window as owner.
 class ShellLauncher : public Launcher {
 public:
     explicit ShellLauncher(std::function<HWND()> owner) : owner_(std::move(owner)) {}

@@ -22,17 +22,4 @@ std::string narrow(std::wstring_view utf16) {
     return out;
 }
 
-std::string to_acp(std::string_view utf8) {
-    const std::wstring w = widen(utf8);
-    if (w.empty()) return {};
-    // No "best fit": a character the code page lacks must not turn into a
-    // look-alike that names another file (a full-width '\' into '\').
-    const DWORD flags = WC_NO_BEST_FIT_CHARS;
-    const int n = WideCharToMultiByte(CP_ACP, flags, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr,
-                                      nullptr);
-    std::string out(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_ACP, flags, w.data(), static_cast<int>(w.size()), out.data(), n, nullptr, nullptr);
-    return out;
-}
-
 }  // namespace ringvaka::win32

@@ -62,14 +62,18 @@ TEST(SetupIni, SaveWritesTheFourValuesInTheCodePageAndReadsThemBack) {
          {"/ljud/väckarklocka.wav", "€", "ÅÄÖ", "åäö"},
          "/ljud/v\xE4" "ckarklocka.wav\r\n\x80\r\n\xC5\xC4\xD6\r\n\xE5\xE4\xF6\r\n",
          {"/ljud/väckarklocka.wav", "€", "ÅÄÖ", "åäö"}},
-        {"a character the code page lacks is '?'",
-         {"ā.wav", "日本", "😀", "x"},
-         "?.wav\r\n??\r\n?\r\nx\r\n",
-         {"?.wav", "??", "?", "x"}},
-        {"bytes that are not UTF-8 are '?'",
-         {"a\xFF" "b", "\xC3", "1", "1"},
-         "a?b\r\n?\r\n1\r\n1\r\n",
-         {"a?b", "?", "1", "1"}},
+        {"a text the code page cannot hold is kept in UTF-8, line by line",
+         {"/home/åsa/Музыка/ring.wav", "日本", "😀", "Σ"},
+         "/home/åsa/Музыка/ring.wav\r\n日本\r\n😀\r\nΣ\r\n",
+         {"/home/åsa/Музыка/ring.wav", "日本", "😀", "Σ"}},
+        {"a line beside it the code page holds stays in the code page",
+         {"Музыка", "åäö", "", "x"},
+         "Музыка\r\n\xE5\xE4\xF6\r\n\r\nx\r\n",
+         {"Музыка", "åäö", "", "x"}},
+        {"bytes that are not UTF-8 are '?', also beside a character the code page lacks",
+         {"a\xFF" "b", "\xC3", "Ж\xC0\x80", "1"},
+         "a?b\r\n?\r\n???\r\n1\r\n",
+         {"a?b", "?", "???", "1"}},
         {"blanks, line feeds and NUL are kept as they are",
          {" x ", "a\nb", "1\0" "2"s, "\t"},
          " x \r\na\nb\r\n1\0" "2\r\n\t\r\n"s,
@@ -120,6 +124,10 @@ TEST(SetupIni, ReadFollowsTheLineBufferRule) {
         {"an empty first line with values after it", "\r\n07:00\r\n3\r\n", {"", "07:00", "3", "3"}},
         {"Windows-1252 bytes, NUL included", "\xE5\xE4\xF6\x80\r\n\x81\x8D\x8F\x90\x9D\r\na\0b\r\n\xFF"s,
          {"åäö€", "\u0081\u008D\u008F\u0090\u009D", "a\0b"s, "ÿ"}},
+        {"UTF-8 lines beside Windows-1252 ones", "/ljud/\xD0\x9C\xD1\x83\xD0\xB7\r\n\xC5\xC4\r\nA\xC3\r\n\xC3\x80\xE5",
+         {"/ljud/Муз", "ÅÄ", "AÃ", "Ã€å"}},  // one byte that is not UTF-8 makes the whole line 1252
+        // A Windows-1252 line that is well-formed UTF-8 too reads as UTF-8.
+        {"Windows-1252 that is also UTF-8", "\xC3\xA9\r\n", {"é", "é", "é", "é"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -231,6 +239,7 @@ TEST(PathIni, ReadGivesTheFirstLineOrNothing) {
         {"only the first line counts", "C:\\Ljud\r\nC:\\Annat\r\n", "C:\\Ljud"},
         {"without a line end", "C:\\Ljud", "C:\\Ljud"},
         {"Windows-1252 text", "C:\\M\xE5ngljud\r\n", "C:\\Mångljud"},
+        {"UTF-8 text", "/home/\xD0\x9C\xD1\x83\xD0\xB7\xD1\x8B\xD0\xBA\xD0\xB0\r\n", "/home/Музыка"},
         {"a line feed is part of the text", "a\nb", "a\nb"},
     };
     for (const auto& c : cases) {
@@ -255,6 +264,7 @@ TEST(PathIni, SaveWritesOneLineAndReadsItBack) {
         {"C:\\", "C:\\\r\n"},
         {"", "\r\n"},
         {"/home/åsa/ljud", "/home/\xE5sa/ljud\r\n"},
+        {"/home/åsa/Музыка", "/home/åsa/Музыка\r\n"},
     };
     for (const auto& [mapp, bytes] : cases) {
         SCOPED_TRACE(mapp);

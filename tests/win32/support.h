@@ -23,6 +23,7 @@
 #include "platform/win32/text.h"
 #include "platform/win32/tray.h"
 #include "platform/win32/window_system.h"
+#include "storage/filesystem.h"
 #include "storage/settings.h"
 #include "support/program_folder.h"
 #include "support/recorders.h"

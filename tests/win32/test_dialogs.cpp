@@ -39,7 +39,7 @@ protected:
         std::filesystem::create_directories(app.folder.root() / L"sounds\\folder.wav");
         sounds = app.folder.file("sounds");
         // The remembered folder, in the ANSI code page as the program keeps it.
-        app.folder.write("path.ini", win32::to_acp(sounds) + "\r\n");
+        app.folder.write("path.ini", fs::to_ansi(sounds) + "\r\n");
         app.start();
     }
     App app;
@@ -108,7 +108,7 @@ TEST_F(Browse, ARememberedFolderThatCannotBeShownLeavesTheListsThatRefuseIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        app.folder.write("path.ini", win32::to_acp(c.remembered) + "\r\n");
+        app.folder.write("path.ini", fs::to_ansi(c.remembered) + "\r\n");
         when([&] {
             HWND d = thread_window(L"RingvakaForm", kBrowse);
             if (!d) return false;
@@ -119,7 +119,7 @@ TEST_F(Browse, ARememberedFolderThatCannotBeShownLeavesTheListsThatRefuseIt) {
         app.click("cmdfil");
         const std::string stored = app.folder.read("path.ini").value_or("");
         EXPECT_EQ(CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, stored.c_str(), -1,
-                                 (win32::to_acp(c.shown) + "\r\n").c_str(), -1),
+                                 (fs::to_ansi(c.shown) + "\r\n").c_str(), -1),
                   CSTR_EQUAL)
             << stored;
         EXPECT_EQ(app.text("txtljud"), "");  // OK without a selection empties the field

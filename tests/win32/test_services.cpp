@@ -102,23 +102,27 @@ TEST(TrayIcon, AShellThatStartsLaterGetsTheIcon) {
 }
 
 TEST(ShellLaunch, TestaFilRunsTheProgramInCWithNoArguments) {
-    App app(true);
-    // The probe writes its working folder and command line beside itself.
-    const std::wstring probe = L"cwd probe \u00e5.exe";
-    std::filesystem::copy_file(std::filesystem::path(module_folder()) / L"ringvaka_cwd_probe.exe",
-                               app.folder.root() / probe);
-    app.start();
-    app.setText("txtfil", app.folder.file(narrow(probe)));
-    app.click("cmdtestafil");
-    for (int i = 0; i < 200 && !app.folder.exists("probe.txt"); ++i) {
-        Sleep(50);
-        app.pump();
+    // A name in the code page, and one it cannot hold.
+    for (const std::wstring probe : {L"cwd probe \u00e5.exe", L"\u043f\u0440\u043e\u0431\u0430.exe"}) {
+        SCOPED_TRACE(narrow(probe));
+        App app(true);
+        // The probe writes its working folder and command line beside itself.
+        std::filesystem::copy_file(std::filesystem::path(module_folder()) / L"ringvaka_cwd_probe.exe",
+                                   app.folder.root() / probe);
+        app.start();
+        app.setText("txtfil", app.folder.file(narrow(probe)));
+        app.click("cmdtestafil");
+        for (int i = 0; i < 200 && !app.folder.exists("probe.txt"); ++i) {
+            Sleep(50);
+            app.pump();
+        }
+        ASSERT_TRUE(app.folder.exists("probe.txt")) << "the program did not start";
+        const std::string seen = app.folder.read("probe.txt").value_or("");
+        const std::string cwd = seen.substr(0, seen.find('\n'));
+        EXPECT_EQ(CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, cwd.c_str(), -1, "c:\\", -1), CSTR_EQUAL)
+            << cwd;
+        EXPECT_EQ(seen.substr(seen.find('\n') + 1), "arguments: 0\n");
     }
-    ASSERT_TRUE(app.folder.exists("probe.txt")) << "the program did not start";
-    const std::string seen = app.folder.read("probe.txt").value_or("");
-    const std::string cwd = seen.substr(0, seen.find('\n'));
-    EXPECT_EQ(CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, cwd.c_str(), -1, "c:\\", -1), CSTR_EQUAL) << cwd;
-    EXPECT_EQ(seen.substr(seen.find('\n') + 1), "arguments: 0\n");
 }
 
 TEST(Text, AnsiConversionForFilesSoundAndShell) {
@@ -126,19 +130,25 @@ TEST(Text, AnsiConversionForFilesSoundAndShell) {
     struct Case {
         const char* utf8;
         const char* ansi;
+        bool exact;  // the code page holds every character
     };
     const Case cases[] = {
-        {"C:\\Ljud\\ring.wav", "C:\\Ljud\\ring.wav"},
-        {"\u00e5\u00e4\u00f6\u00c5\u00c4\u00d6", "\xe5\xe4\xf6\xc5\xc4\xd6"},
-        {"\u20ac", "\x80"},
-        {"", ""},
-        // Lacking characters become '?', never a look-alike.
-        {"\u0142", "?"},
-        {"a\uff3cb", "a?b"},  // a full-width backslash is no separator
+        {"C:\\Ljud\\ring.wav", "C:\\Ljud\\ring.wav", true},
+        {"\u00e5\u00e4\u00f6\u00c5\u00c4\u00d6", "\xe5\xe4\xf6\xc5\xc4\xd6", true},
+        {"\u20ac", "\x80", true},
+        {"", "", true},
+        // Lacking characters become one '?' each, never a look-alike.
+        {"\u0142", "?", false},
+        {"a\uff3cb", "a?b", false},  // a full-width backslash is no separator
+        {"a\U0001F600b", "a?b", false},  // one character, though two UTF-16 units
+        {"\u041c\u0443\u0437\u044b\u043a\u0430", "??????", false},
+        // A byte that is not UTF-8 is one '?' as well.
+        {"a\xC0\x80" "b", "a??b", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.utf8);
-        EXPECT_EQ(win32::to_acp(c.utf8), c.ansi);
+        EXPECT_EQ(fs::to_ansi(c.utf8), c.ansi);
+        EXPECT_EQ(fs::to_ansi_exactly(c.utf8), c.exact ? std::optional<std::string>(c.ansi) : std::nullopt);
     }
     EXPECT_EQ(win32::narrow(win32::widen("V\u00e4lj ljud \U0001F514")), "V\u00e4lj ljud \U0001F514");
 }
