@@ -2,12 +2,14 @@
 //   driver wait-window TITLE SECONDS   waits for a visible top-level window
 //   driver set-edit OLD NEW            types NEW over the text box holding OLD
 //   driver click CAPTION               presses the button with that caption
+//   driver file-version PATH           prints an exe's file version, a.b.c.d
 // Each acts on the program's main window (class RingvakaForm, "Ringvaka").
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -62,6 +64,23 @@ int main(int argc, char** argv) {
             return 1;
         }
         SendMessageTimeoutA(e, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[3]), SMTO_ABORTIFHUNG, 5000, nullptr);
+        return 0;
+    }
+    if (cmd == "file-version") {
+        // The fixed file version of an exe's version resource, as a.b.c.d.
+        const std::wstring path(argv[2], argv[2] + std::strlen(argv[2]));
+        DWORD handle = 0;
+        const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &handle);
+        std::vector<unsigned char> data(size);
+        VS_FIXEDFILEINFO* info = nullptr;
+        UINT len = 0;
+        if (size == 0 || !GetFileVersionInfoW(path.c_str(), 0, size, data.data()) ||
+            !VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &len) || !info) {
+            std::fprintf(stderr, "no version resource in %s\n", argv[2]);
+            return 1;
+        }
+        std::printf("%u.%u.%u.%u\n", HIWORD(info->dwFileVersionMS), LOWORD(info->dwFileVersionMS),
+                    HIWORD(info->dwFileVersionLS), LOWORD(info->dwFileVersionLS));
         return 0;
     }
     if (cmd == "click") {

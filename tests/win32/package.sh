@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# The Windows packages under Wine, installed and run as a user would:
+#   - the installer carries the version resource; with /S it puts the
+#     program, alarm.wav, the licence and uninstall.exe into
+#     %LOCALAPPDATA%\Programs\Ringvaka, a Start-menu shortcut, and the
+#     installed-programs entry with every value;
+#   - the installed program runs end to end: Avsluta writes setup.ini beside
+#     it, with the installed alarm.wav as the default sound;
+#   - an install over it keeps setup.ini and path.ini;
+#   - uninstall.exe /S leaves no file, shortcut or key behind;
+#   - the portable zip unpacks into Ringvaka\ and runs the same way.
+# Usage: package.sh WINE_ENV_SH WINE_DIR BUILD_DIR DRIVER_EXE WORK_DIR
+set -u
+wine_env=$1 wine_dir=$2 build=$3 driver=$4 work=$5
+# shellcheck disable=SC1090
+source "$wine_env"
+ringvaka_wine_env "$wine_dir"
+[ -n "${DISPLAY:-}" ] || { echo "no display: the Wine setup did not run"; exit 1; }
+command -v makensis >/dev/null 2>&1 || { echo "SKIP: makensis is not installed"; exit 77; }
+
+fails=0
+fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
+die() { echo "FAIL: $*"; exit 1; }
+
+cmake --build "$build" --target package >"$work.log" 2>&1 || { cat "$work.log"; die "the packages were not built"; }
+rm -f "$work.log"
+setup=$(ls "$build"/ringvaka-*-setup.exe | head -n 1)
+zip=$(ls "$build"/ringvaka-*-win64.zip | head -n 1)
+[ -f "$setup" ] && [ -f "$zip" ] || die "no installer or zip in $build"
+echo "$(basename "$setup") $(stat -c %s "$setup") bytes, $(basename "$zip") $(stat -c %s "$zip") bytes"
+rm -rf "$work" && mkdir -p "$work"
+
+version=$(wine "$driver" file-version "$(winepath -w "$setup")" </dev/null | tr -d '\r')
+[ "$version" = "2.0.0.0" ] || fail "the installer's file version is '$version'"
+
+# The user's folders as Windows names them, and as Linux paths.
+winvar() { wine cmd /c echo "%$1%" </dev/null 2>/dev/null | tr -d '\r'; }
+inst_w="$(winvar LOCALAPPDATA)\\Programs\\Ringvaka"
+inst=$(winepath -u "$inst_w")
+shortcut=$(winepath -u "$(winvar APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs\\Ringvaka.lnk")
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Ringvaka'
+[ -e "$inst" ] && die "Ringvaka is already installed in this prefix: $inst"
+
+# run_to_avsluta WINDOWS_EXE WHAT: starts the program, waits for its window,
+# presses Avsluta and waits for it to end.
+run_to_avsluta() {
+    (cd / && exec wine "$1" </dev/null >"$work/program.out" 2>&1) &
+    local pid=$!
+    if ! wine "$driver" wait-window 30 </dev/null; then
+        kill "$pid" 2>/dev/null
+        fail "$2: the main window did not appear"
+        return 1
+    fi
+    wine "$driver" click Avsluta </dev/null || fail "$2: no Avsluta button"
+    local _
+    for _ in $(seq 1 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill "$pid" 2>/dev/null
+        fail "$2: the program did not end after Avsluta"
+        return 1
+    fi
+    wait "$pid" || fail "$2: the program ended with $?"
+}
+
+# expect_setup FILE SOUND WHAT: setup.ini of the start values, SOUND the default.
+expect_setup() {
+    printf '%s\r\n10:00\r\n20\r\n1\r\n' "$2" >"$work/expected.ini"
+    [ -f "$1" ] || { fail "$3: no setup.ini at $1"; return; }
+    cmp -s "$work/expected.ini" "$1" || fail "$3: setup.ini holds $(od -c "$1" | head -n 3)"
+}
+
+files_of() { (cd "$1" 2>/dev/null && ls -A | sort | tr '\n' ' '); }
+
+# ---------------------------------------------------------------- install
+wine "$setup" /S </dev/null >/dev/null 2>&1 || fail "the installer failed: $?"
+[ "$(files_of "$inst")" = "LICENSE.txt alarm.wav ringvaka.exe uninstall.exe " ] ||
+    fail "installed: $(files_of "$inst")"
+[ -f "$shortcut" ] || fail "no Start-menu shortcut at $shortcut"
+wine reg query "$key" </dev/null 2>/dev/null | tr -d '\r' >"$work/key.txt"
+for value in DisplayName DisplayVersion Publisher DisplayIcon UninstallString QuietUninstallString \
+             EstimatedSize NoModify NoRepair; do
+    grep -q "^ *$value " "$work/key.txt" || fail "the Uninstall key has no $value"
+done
+grep -q 'DisplayVersion *REG_SZ *2\.0\.0$' "$work/key.txt" || fail "DisplayVersion is not 2.0.0"
+grep -qF "QuietUninstallString    REG_SZ    \"$inst_w\\uninstall.exe\" /S" "$work/key.txt" ||
+    fail "QuietUninstallString: $(grep QuietUninstallString "$work/key.txt")"
+grep -Eq 'NoModify *REG_DWORD *0x1$' "$work/key.txt" || fail "NoModify is not 1"
+size=$(awk '/EstimatedSize/ {print $3}' "$work/key.txt")
+[ $((size)) -gt 100 ] || fail "EstimatedSize is '$size' KB"
+
+run_to_avsluta "$inst_w\\ringvaka.exe" "installed"
+expect_setup "$inst/setup.ini" "$inst_w\\alarm.wav" "installed"
+
+# ---------------------------------------------- an install over it keeps the settings
+printf 'C:\\Ljud\\ring.wav\r\n06:45\r\n3\r\n2\r\n' >"$inst/setup.ini"
+printf 'C:\\Ljud\r\n' >"$inst/path.ini"
+cp "$inst/setup.ini" "$work/setup.kept"
+cp "$inst/path.ini" "$work/path.kept"
+: >"$inst/ringvaka.exe"   # an older program, replaced by the install
+wine "$setup" /S </dev/null >/dev/null 2>&1 || fail "the second install failed: $?"
+cmp -s "$work/setup.kept" "$inst/setup.ini" || fail "the install over it changed setup.ini"
+cmp -s "$work/path.kept" "$inst/path.ini" || fail "the install over it changed path.ini"
+[ -s "$inst/ringvaka.exe" ] || fail "the install over it did not replace ringvaka.exe"
+
+# -------------------------------------------------------------- uninstall
+# The uninstaller runs a copy of itself from the temporary folder and
+# returns at once; the copy does the work.
+wine "$inst_w\\uninstall.exe" /S </dev/null >/dev/null 2>&1 || fail "the uninstaller failed: $?"
+for _ in $(seq 1 150); do
+    [ -e "$inst" ] || [ -e "$shortcut" ] || break
+    sleep 0.2
+done
+[ -e "$inst" ] && fail "left after the uninstall: $inst: $(files_of "$inst")"
+[ -e "$shortcut" ] && fail "the shortcut is left after the uninstall"
+for _ in $(seq 1 50); do
+    wine reg query "$key" </dev/null >/dev/null 2>&1 || break
+    sleep 0.2
+done
+wine reg query "$key" </dev/null >/dev/null 2>&1 && fail "the Uninstall key is left after the uninstall"
+
+# ------------------------------------------------------------ portable zip
+unzip -q "$zip" -d "$work/unzipped" || fail "unzip failed"
+[ "$(files_of "$work/unzipped")" = "Ringvaka " ] || fail "the zip does not unpack into one folder Ringvaka: $(files_of "$work/unzipped")"
+[ "$(files_of "$work/unzipped/Ringvaka")" = "LICENSE.txt README.txt alarm.wav ringvaka.exe " ] ||
+    fail "the zip holds: $(files_of "$work/unzipped/Ringvaka")"
+portable_w=$(winepath -w "$work/unzipped/Ringvaka")
+run_to_avsluta "$portable_w\\ringvaka.exe" "portable"
+expect_setup "$work/unzipped/Ringvaka/setup.ini" "$portable_w\\alarm.wav" "portable"
+
+[ "$fails" -eq 0 ] || { echo "$fails failure(s)"; exit 1; }
+echo "ok: installed, run, installed over, uninstalled; the zip unpacked and run"
