@@ -5,26 +5,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
-#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
 
-#include "ui/view.h"
 
 namespace ringvaka::qt {
 namespace {
-
-// Error numbers of the failures the lists raise, as the classic controls gave
-// them: "Path not found" and "Device unavailable".
-constexpr int kPathNotFound = 76;
-constexpr int kDeviceUnavailable = 68;
 
 QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -70,42 +64,33 @@ std::string last_part(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Whether a folder can be listed at all.
-int folder_error(const std::string& path) {
-    DIR* d = ::opendir(path.c_str());
-    if (!d) return errno == 0 ? ENOENT : errno;
-    ::closedir(d);
-    return 0;
+bool is_folder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-struct Entry {
-    std::string name;
-    bool folder;
-};
+// The folder list shows each folder this much further in than its parent.
+constexpr int kIndentStep = 10;
 
-// The visible (not dot-named) entries of a folder, sorted like the classic
-// lists: case-insensitively, ties by byte order. Nothing when it cannot be read.
-bool read_folder(const std::string& path, std::vector<Entry>& entries) {
-    DIR* d = ::opendir(path.c_str());
-    if (!d) return false;
-    while (const dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
-        if (name.empty() || name[0] == '.') continue;
-        const std::string full = (path == "/" ? "" : path) + "/" + name;
-        struct stat st {};
-        if (::stat(full.c_str(), &st) != 0) continue;  // a dangling link is nothing to offer
-        if (S_ISDIR(st.st_mode))
-            entries.push_back({name, true});
-        else if (S_ISREG(st.st_mode))
-            entries.push_back({name, false});
+// Indents an item by its depth: the whole item, icon and name, moves in,
+// while its text stays the plain name.
+class IndentDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem indented(option);
+        indented.rect.setLeft(option.rect.left() + indent(index));
+        QStyledItemDelegate::paint(painter, indented, index);
     }
-    ::closedir(d);
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        const int c = QString::compare(q(a.name), q(b.name), Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a.name < b.name;
-    });
-    return true;
-}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.rwidth() += indent(index);
+        return size;
+    }
+
+private:
+    static int indent(const QModelIndex& index) { return index.data(DirList::kDepthRole).toInt() * kIndentStep; }
+};
 
 }  // namespace
 
@@ -128,44 +113,12 @@ std::vector<Drive> drives_from_mounts(std::string_view mounts, const std::string
         mount = normal_folder(mount);
         if (pseudo_filesystem(type) || system_area(mount)) continue;
         const bool known = std::any_of(drives.begin(), drives.end(),
-                                       [&](const Drive& d) { return d.path == mount; });
+                                       [&](const Drive& d) { return d.root == mount; });
         if (known || !isFolder(mount)) continue;
         std::string label = last_part(mount);
         drives.push_back({label.empty() ? mount : label, mount});
     }
     return drives;
-}
-
-bool name_matches(std::string_view pattern, std::string_view name) {
-    if (pattern == "*.*") return true;
-    // Iterative wildcard match with one backtracking point for the last '*'.
-    std::size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
-    // Treat the name as code points for '?': step over UTF-8 continuation bytes.
-    auto next = [&](std::size_t i) {
-        ++i;
-        while (i < name.size() && (static_cast<unsigned char>(name[i]) & 0xC0) == 0x80) ++i;
-        return i;
-    };
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == '?') {
-            ++p;
-            n = next(n);
-        } else if (p < pattern.size() && pattern[p] == '*') {
-            star = p++;
-            mark = n;
-        } else if (p < pattern.size() && pattern[p] == name[n]) {
-            ++p;
-            ++n;
-        } else if (star != std::string_view::npos) {
-            p = star + 1;
-            mark = next(mark);
-            n = mark;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
-    return p == pattern.size();
 }
 
 std::string normal_folder(const std::string& path) {
@@ -204,157 +157,105 @@ std::vector<Drive> system_drives() {
     std::ifstream in("/proc/self/mounts");
     std::stringstream text;
     text << in.rdbuf();
-    return drives_from_mounts(text.str(), home, [](const std::string& p) {
-        struct stat st {};
-        return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    });
+    return drives_from_mounts(text.str(), home, is_folder);
 }
 
-// ---- DriveList ----
+// ---- The file system's answers ----
 
-DriveList::DriveList(QWidget* parent) : QComboBox(parent) {
-    connect(this, &QComboBox::activated, this, [this](int) {
-        if (changed) changed();
-    });
-}
-
-void DriveList::setDrives(std::vector<Drive> drives) {
-    drives_ = std::move(drives);
-    const QSignalBlocker block(this);
-    clear();
-    const QIcon icon = style()->standardIcon(QStyle::SP_DriveHDIcon);
-    for (const auto& d : drives_) addItem(icon, q(d.label));
-}
-
-std::string DriveList::path() const {
-    const int i = currentIndex();
-    return i >= 0 && i < static_cast<int>(drives_.size()) ? drives_[static_cast<std::size_t>(i)].path : "";
-}
-
-int DriveList::indexOfMount(const std::string& mount) const {
-    for (std::size_t i = 0; i < drives_.size(); ++i)
-        if (drives_[i].path == mount) return static_cast<int>(i);
-    return -1;
-}
-
-bool DriveList::setPath(const std::string& text) {
-    if (text.empty() || text[0] != '/') throw ui::Failure(kDeviceUnavailable, "no such drive");
-    const std::string path = normal_folder(text);
-    int best = -1;
-    std::size_t bestLength = 0;
-    for (std::size_t i = 0; i < drives_.size(); ++i) {
-        if (under(path, drives_[i].path) && (best < 0 || drives_[i].path.size() > bestLength)) {
-            best = static_cast<int>(i);
-            bestLength = drives_[i].path.size();
-        }
-    }
-    if (best < 0 || folder_error(drives_[static_cast<std::size_t>(best)].path) != 0)
-        throw ui::Failure(kDeviceUnavailable, "drive not ready");
-    if (best == currentIndex()) return false;
-    const QSignalBlocker block(this);
-    setCurrentIndex(best);
+bool PosixBrowseLists::driveReady(const Drive& drive) {
+    DIR* d = ::opendir(drive.root.c_str());
+    if (!d) return false;
+    ::closedir(d);
     return true;
 }
 
-// ---- DirList ----
-
-DirList::DirList(QWidget* parent) : QListWidget(parent) {
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { open(item); });
+std::string PosixBrowseLists::currentFolder() {
+    char cwd[PATH_MAX];
+    return ::getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string("/");
 }
 
-bool DirList::setPath(const std::string& text) {
-    const std::string path = normal_folder(text);
-    if (path.empty()) throw ui::Failure(kPathNotFound, "empty path");
-    std::vector<Entry> entries;
-    if (!read_folder(path, entries)) throw ui::Failure(kPathNotFound, "folder cannot be shown");
+std::optional<std::string> PosixBrowseLists::absolute(const std::string& text) {
+    std::string folder = normal_folder(text);
+    if (folder.empty()) return std::nullopt;
+    return folder;
+}
 
+bool PosixBrowseLists::listFolder(const std::string& folder, std::vector<Entry>& entries) {
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return false;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        Entry entry{name, Entry::Other, name[0] == '.'};
+        struct stat st {};
+        const std::string full = (folder == "/" ? "" : folder) + "/" + name;
+        if (::stat(full.c_str(), &st) == 0) {  // a dangling link stays Other: nothing to offer
+            if (S_ISDIR(st.st_mode)) entry.kind = Entry::Folder;
+            else if (S_ISREG(st.st_mode)) entry.kind = Entry::File;
+        }
+        entries.push_back(std::move(entry));
+    }
+    ::closedir(d);
+    return true;
+}
+
+// ---- The widgets ----
+
+DriveList::DriveList(QWidget* parent, ui::BrowseLists& model) : QComboBox(parent), model_(model) {
+    connect(this, &QComboBox::activated, this, [this](int i) {
+        if (i >= 0) model_.chooseDrive(static_cast<std::size_t>(i));
+    });
+}
+
+void DriveList::refresh() {
+    const QSignalBlocker block(this);
+    const QIcon icon = style()->standardIcon(QStyle::SP_DriveHDIcon);
+    clear();
+    for (const auto& d : model_.drives()) addItem(icon, q(d.label));
+    setCurrentIndex(model_.currentDrive());
+}
+
+DirList::DirList(QWidget* parent, ui::BrowseLists& model) : QListWidget(parent), model_(model) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new IndentDelegate(this));
+    connect(this, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { model_.openFolder(static_cast<std::size_t>(row(item))); });
+}
+
+void DirList::refresh() {
     const QSignalBlocker block(this);
     clear();
     const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    // The ancestors, each indented one step more, the folder itself last.
-    std::vector<std::string> chain{"/"};
-    for (std::size_t i = 1; i <= path.size(); ++i)
-        if (i == path.size() || path[i] == '/')
-            if (i > 1) chain.push_back(path.substr(0, i));
-    int depth = 0;
-    QListWidgetItem* current = nullptr;
-    for (const auto& folder : chain) {
-        const std::string name = folder == "/" ? "/" : last_part(folder);
-        auto* item = new QListWidgetItem(openIcon, QString(depth * 2, ' ') + q(name), this);
-        item->setData(Qt::UserRole, q(folder));
-        current = item;
-        ++depth;
+    for (const auto& f : model_.folderItems()) {
+        auto* item = new QListWidgetItem(f.open ? openIcon : closedIcon, q(f.name), this);
+        item->setData(kDepthRole, f.depth);
     }
-    for (const auto& e : entries) {
-        if (!e.folder) continue;
-        auto* item = new QListWidgetItem(closedIcon, QString(depth * 2, ' ') + q(e.name), this);
-        item->setData(Qt::UserRole, q((path == "/" ? "" : path) + "/" + e.name));
-    }
-    setCurrentItem(current);
-    const bool differs = path != path_;
-    path_ = path;
-    return differs;
-}
-
-void DirList::open(QListWidgetItem* item) {
-    if (!item) return;
-    const std::string folder = item->data(Qt::UserRole).toString().toStdString();
-    try {
-        if (setPath(folder) && changed) changed();
-    } catch (const ui::Failure&) {
-        // a folder that went away or cannot be read: the list stays
-    }
+    setCurrentRow(model_.currentFolderItem());
 }
 
 void DirList::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        open(currentItem());
+        if (currentRow() >= 0) model_.openFolder(static_cast<std::size_t>(currentRow()));
         return;
     }
     QListWidget::keyPressEvent(event);
 }
 
-// ---- FileList ----
-
-FileList::FileList(QWidget* parent) : QListWidget(parent) {
+FileList::FileList(QWidget* parent, ui::BrowseLists& model) : QListWidget(parent), model_(model) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!selectedItems().isEmpty() && clicked) clicked();
+        const auto items = selectedItems();
+        if (!items.isEmpty()) model_.selectFile(static_cast<std::size_t>(row(items.front())));
     });
 }
 
-void FileList::refill(const std::string& folder) {
-    std::vector<Entry> entries;
-    if (!read_folder(folder, entries)) throw ui::Failure(kPathNotFound, "folder cannot be shown");
+void FileList::refresh() {
     const QSignalBlocker block(this);
     clear();
-    for (const auto& e : entries)
-        if (!e.folder && name_matches(pattern_, e.name)) addItem(q(e.name));
+    for (const auto& name : model_.files()) addItem(q(name));
+    if (model_.selectedFileIndex() >= 0) setCurrentRow(model_.selectedFileIndex());
 }
 
-void FileList::setPath(const std::string& text) {
-    const std::string path = normal_folder(text);
-    if (path.empty()) throw ui::Failure(kPathNotFound, "empty path");
-    refill(path);
-    path_ = path;
-}
-
-void FileList::setPattern(const std::string& pattern) {
-    pattern_ = pattern;
-    if (path_.empty()) return;
-    try {
-        refill(path_);
-    } catch (const ui::Failure&) {
-        const QSignalBlocker block(this);
-        clear();  // the folder went away: nothing to list
-    }
-}
-
-std::string FileList::selectedFile() const {
-    const auto items = selectedItems();
-    return items.isEmpty() ? std::string() : items.front()->text().toStdString();
-}
 
 }  // namespace ringvaka::qt

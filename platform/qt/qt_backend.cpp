@@ -1,7 +1,5 @@
 #include "platform/qt/qt_backend.h"
 
-#include <unistd.h>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -99,11 +97,6 @@ bool focusable(ControlKind kind) {
         case ControlKind::FileList: return true;
         default: return false;
     }
-}
-
-std::string current_folder() {
-    char cwd[PATH_MAX];
-    return ::getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string("/");
 }
 
 // Limits what the user types to a number of characters, while a text that
@@ -315,7 +308,9 @@ void QtFormView::build() {
         window_->setFixedSize(client);
     if (spec.appIcon) window_->setWindowIcon(picture_icon(Picture::AppIcon));
 
-    const std::string cwd = current_folder();
+    for (const auto& c : spec.controls)
+        if (c.kind == ControlKind::DriveList || c.kind == ControlKind::DirList || c.kind == ControlKind::FileList)
+            lists_ = std::make_unique<PosixBrowseLists>();
     // Frames first: the other controls may sit inside one.
     std::vector<const ui::ControlSpec*> order;
     for (const auto& c : spec.controls)
@@ -380,41 +375,9 @@ void QtFormView::build() {
                 w = image;
                 break;
             }
-            case ControlKind::DriveList: {
-                auto* drives = new DriveList(parent);
-                drives->setDrives(system_drives());
-                try {
-                    drives->setPath(cwd);
-                } catch (const ui::Failure&) {
-                }
-                drives->changed = [this, name] { raiseChange(name); };
-                w = drives;
-                break;
-            }
-            case ControlKind::DirList: {
-                auto* dirs = new DirList(parent);
-                try {
-                    dirs->setPath(cwd);
-                } catch (const ui::Failure&) {
-                }
-                dirs->changed = [this, name, dirs] {
-                    rememberFolder(dirs->path());
-                    raiseChange(name);
-                };
-                w = dirs;
-                break;
-            }
-            case ControlKind::FileList: {
-                auto* files = new FileList(parent);
-                files->setPattern(std::string(c->pattern.empty() ? "*.*" : c->pattern));
-                try {
-                    files->setPath(cwd);
-                } catch (const ui::Failure&) {
-                }
-                files->clicked = [this, name] { handle([&] { form_.click(name); }); };
-                w = files;
-                break;
-            }
+            case ControlKind::DriveList: w = new DriveList(parent, lists()); break;
+            case ControlKind::DirList: w = new DirList(parent, lists()); break;
+            case ControlKind::FileList: w = new FileList(parent, lists()); break;
         }
         w->setObjectName(q(c->name));
         if (const std::string_view spoken = ui::accessible_name(spec, *c); !spoken.empty())
@@ -427,6 +390,11 @@ void QtFormView::build() {
         if (!focusable(c->kind)) w->setFocusPolicy(Qt::NoFocus);
         controls_.emplace(name, Control{c, w});
         if (c->kind == ControlKind::Image && c->appIcon) setPicture(name, Picture::AppIcon);
+    }
+
+    if (lists_) {
+        lists_->shown = [this](ui::BrowseList list) { showList(list); };
+        lists_->attach(form_);
     }
 
     // A label that names a control is its buddy: Qt's accessibility then
@@ -467,36 +435,28 @@ QWidget* QtFormView::widget(std::string_view name) const {
     return it == controls_.end() ? nullptr : it->second.widget;
 }
 
-void QtFormView::rememberFolder(const std::string& folder) {
-    for (const auto& [n, ctl] : controls_) {
-        auto* drives = dynamic_cast<DriveList*>(ctl.widget);
-        if (!drives) continue;
-        std::string best;
-        for (const auto& drive : drives->drives()) {
-            const bool inside = drive.path == "/" || folder == drive.path ||
-                                folder.rfind(drive.path + "/", 0) == 0;
-            if (inside && drive.path.size() > best.size()) best = drive.path;
-        }
-        if (!best.empty()) driveFolders_[best] = folder;
-    }
+ui::BrowseLists& QtFormView::lists() const {
+    if (!lists_) throw ui::Failure(ui::BrowseLists::kWrongCall, "the window has no lists");
+    return *lists_;
 }
 
-void QtFormView::raiseChange(std::string_view name) {
-    const std::string n(name);
-    const bool drive = control(n).spec->kind == ControlKind::DriveList;
-    const bool before = driveChanging_;
-    if (drive) driveChanging_ = true;
-    handle([&] { form_.change(n); });
-    driveChanging_ = before;
+void QtFormView::showList(ui::BrowseList list) {
+    for (const auto& [n, ctl] : controls_) {
+        if (lists_->listOf(n) != list) continue;
+        if (auto* drives = dynamic_cast<DriveList*>(ctl.widget)) drives->refresh();
+        if (auto* dirs = dynamic_cast<DirList*>(ctl.widget)) dirs->refresh();
+        if (auto* files = dynamic_cast<FileList*>(ctl.widget)) files->refresh();
+    }
     nameLists();
 }
 
 void QtFormView::nameLists() {
+    if (!lists_) return;
     std::string drive, folder, pattern;
     for (const auto& [n, ctl] : controls_) {
-        if (auto* drives = dynamic_cast<DriveList*>(ctl.widget)) drive = drives->currentText().toStdString();
-        if (auto* dirs = dynamic_cast<DirList*>(ctl.widget)) folder = dirs->path();
-        if (auto* files = dynamic_cast<FileList*>(ctl.widget)) pattern = files->pattern();
+        if (ctl.spec->kind == ControlKind::DriveList) drive = lists_->listPath(n);
+        if (ctl.spec->kind == ControlKind::DirList) folder = lists_->listPath(n);
+        if (ctl.spec->kind == ControlKind::FileList) pattern = lists_->pattern(n);
     }
     for (const auto& [n, ctl] : controls_) {
         const ControlKind kind = ctl.spec->kind;
@@ -547,9 +507,8 @@ std::string QtFormView::text(std::string_view name) const {
     }
     if (auto* button = qobject_cast<QPushButton*>(w)) return u(button->text());
     if (auto* box = qobject_cast<QGroupBox*>(w)) return u(box->title());
-    if (auto* drives = dynamic_cast<DriveList*>(w)) return drives->path();
-    if (auto* dirs = dynamic_cast<DirList*>(w)) return dirs->path();
-    if (auto* files = dynamic_cast<FileList*>(w)) return files->selectedFile();
+    if (lists_ && lists_->listOf(name) == ui::BrowseList::Files) return lists_->selectedFile(name);
+    if (lists_ && lists_->listOf(name)) return lists_->listPath(name);
     throw ui::Failure(kWrongKind, "no text");
 }
 
@@ -597,55 +556,30 @@ void QtFormView::setFocus(std::string_view name) {
     if (w->isEnabled() && w->focusPolicy() != Qt::NoFocus) w->setFocus(Qt::OtherFocusReason);
 }
 
+// The lists' rules are the model's.
 void QtFormView::setListPath(std::string_view name, const std::string& path) {
-    QWidget* w = control(name).widget;
-    const std::string n(name);
-    if (auto* drives = dynamic_cast<DriveList*>(w)) {
-        if (drives->setPath(path)) raiseChange(n);
-    } else if (auto* dirs = dynamic_cast<DirList*>(w)) {
-        std::string target = path;
-        // A drive as the drive list gives it, while the drive changes: that
-        // drive's current folder, the one last shown on it in this window.
-        if (driveChanging_) {
-            const auto it = driveFolders_.find(normal_folder(path));
-            if (it != driveFolders_.end()) target = it->second;
-        }
-        const bool changed = dirs->setPath(target);
-        rememberFolder(dirs->path());
-        if (changed) raiseChange(n);
-    } else if (auto* files = dynamic_cast<FileList*>(w)) {
-        files->setPath(path);
-    } else {
-        throw ui::Failure(kWrongKind, "not a list");
-    }
-    nameLists();
+    control(name);
+    lists().setListPath(name, path);
 }
 
 std::string QtFormView::listPath(std::string_view name) const {
-    QWidget* w = control(name).widget;
-    if (auto* drives = dynamic_cast<DriveList*>(w)) return drives->path();
-    if (auto* dirs = dynamic_cast<DirList*>(w)) return dirs->path();
-    if (auto* files = dynamic_cast<FileList*>(w)) return files->path();
-    throw ui::Failure(kWrongKind, "not a list");
+    control(name);
+    return lists().listPath(name);
 }
 
 void QtFormView::setPattern(std::string_view name, const std::string& pattern) {
-    auto* files = dynamic_cast<FileList*>(control(name).widget);
-    if (!files) throw ui::Failure(kWrongKind, "not a file list");
-    files->setPattern(pattern);
-    nameLists();
+    control(name);
+    lists().setPattern(name, pattern);
 }
 
 std::string QtFormView::pattern(std::string_view name) const {
-    auto* files = dynamic_cast<FileList*>(control(name).widget);
-    if (!files) throw ui::Failure(kWrongKind, "not a file list");
-    return files->pattern();
+    control(name);
+    return lists().pattern(name);
 }
 
 std::string QtFormView::selectedFile(std::string_view name) const {
-    auto* files = dynamic_cast<FileList*>(control(name).widget);
-    if (!files) throw ui::Failure(kWrongKind, "not a file list");
-    return files->selectedFile();
+    control(name);
+    return lists().selectedFile(name);
 }
 
 void QtFormView::setTimerInterval(int ms) {

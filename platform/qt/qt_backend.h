@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/browse_lists.h"
 #include "ui/view.h"
 
 class QApplication;
@@ -22,9 +23,6 @@ class QTimer;
 
 namespace ringvaka::qt {
 
-class DriveList;
-class DirList;
-class FileList;
 class QtTrayIcon;
 
 // The picture as an icon, at every size the build renders it (16 to 256
@@ -119,9 +117,9 @@ private:
     const Control& control(std::string_view name) const;
     void build();
     void place();
-    void raiseChange(std::string_view control);
+    ui::BrowseLists& lists() const;
+    void showList(ui::BrowseList list);
     void nameLists();  // each browse list named by what it shows now
-    void rememberFolder(const std::string& folder);
     // Calls a form handler; a failure never unwinds into the event loop.
     void handle(const std::function<void()>& handler);
 
@@ -134,8 +132,7 @@ private:
     std::map<std::string, Control, std::less<>> controls_;
     QEventLoop* modalLoop_ = nullptr;
     bool placed_ = false;
-    bool driveChanging_ = false;
-    std::map<std::string, std::string> driveFolders_;  // a drive's last folder
+    std::unique_ptr<ui::BrowseLists> lists_;  // the browse dialog's lists, for a window that has them
     // Texts set into text boxes that are too long to show whole: the text,
     // and the beginning that the box shows.
     struct HeldText {

@@ -1,5 +1,6 @@
-// The browse dialog's lists: which drives a mount table gives, name patterns,
-// and the folder and file lists through the view as the dialog uses them.
+// The browse dialog's lists on this system: which drives a mount table gives,
+// what a real folder lists, and the lists through the view as the dialog and
+// the user use them.
 #include <gtest/gtest.h>
 
 #include <QListWidget>
@@ -48,23 +49,6 @@ TEST(QtDrives, MountTableGivesTheVolumesAPersonRecognises) {
               (std::vector<Drive>{{"/ (Rot)", "/"}}));
     EXPECT_EQ(qt::drives_from_mounts("", "/", [](const std::string&) { return true; }),
               (std::vector<Drive>{{"/ (Rot)", "/"}}));
-}
-
-TEST(QtFileList, PatternsKnowStarAndQuestionMarkCaseSensitively) {
-    struct Case {
-        const char* pattern;
-        const char* name;
-        bool match;
-    };
-    const Case cases[] = {
-        {"*.wav", "ring.wav", true},    {"*.wav", "ring.WAV", false},  {"*.wav", "ring.wavx", false},
-        {"*.wav", ".wav", true},        {"*.*", "README", true},       {"*.*", "a.b", true},
-        {"r?ng.wav", "ring.wav", true}, {"r?ng.wav", "rång.wav", true}, {"r?ng.wav", "rng.wav", false},
-        {"*", "", true},                {"a*b*c", "axxbyyc", true},    {"a*b*c", "axxbyy", false},
-        {"[ab].wav", "a.wav", false},   {"[ab].wav", "[ab].wav", true}, {"*.wav", "x.wav.wav", true},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(qt::name_matches(c.pattern, c.name), c.match) << c.pattern << " / " << c.name;
 }
 
 TEST(QtFileList, FoldersAreMadeAbsoluteAndPlain) {
@@ -118,7 +102,7 @@ struct ListsRig {
     }
     std::vector<std::string> items(const char* name) {
         std::vector<std::string> out;
-        for (int i = 0; i < list(name)->count(); ++i) out.push_back(list(name)->item(i)->text().trimmed().toStdString());
+        for (int i = 0; i < list(name)->count(); ++i) out.push_back(list(name)->item(i)->text().toStdString());
         return out;
     }
 };
@@ -191,23 +175,72 @@ TEST(QtDriveList, TakesTheDriveHoldingAPathAndReturnsToItsFolder) {
     const std::string homeFolder = qt::normal_folder(rig.home.dir());
     rig.view->setListPath("Dir1", rig.data.dir());
     rig.view->setListPath("Drive1", rig.data.dir());  // the root drive
-    EXPECT_EQ(rig.view->listPath("Drive1"), "/");
+    EXPECT_EQ(rig.view->listPath("Drive1"), "/ (Rot)");
 
     rig.form.events.clear();
     rig.view->setListPath("Drive1", rig.home.file("music"));
-    EXPECT_EQ(rig.view->listPath("Drive1"), homeFolder);
+    EXPECT_EQ(rig.view->listPath("Drive1"), "Hem (" + homeFolder + ")");
     EXPECT_EQ(rig.form.events.front(), "change Drive1");
     EXPECT_EQ(rig.view->listPath("Dir1"), homeFolder);  // a drive first seen shows its top
     rig.view->setListPath("Dir1", rig.home.file("music"));
 
     // Back on the root drive, the folder list returns to the folder it showed there.
     rig.view->setListPath("Drive1", "/");
-    EXPECT_EQ(rig.view->listPath("Drive1"), "/");
+    EXPECT_EQ(rig.view->listPath("Drive1"), "/ (Rot)");
     EXPECT_EQ(rig.view->listPath("Dir1"), rig.data.dir());
     EXPECT_EQ(rig.view->listPath("File1"), rig.data.dir());
     // A direct setting of the folder list is taken as it is.
     rig.view->setListPath("Dir1", "/");
     EXPECT_EQ(rig.view->listPath("Dir1"), "/");
+}
+
+// Sounds copied from Windows often have upper-case names: "*.wav" shows
+// them, as the Windows program does.
+TEST(QtFileList, LetterCaseDoesNotHideAFileOfThePattern) {
+    ListsRig rig;
+    ProgramFolder sounds;
+    sounds.write("RING.WAV", test::tiny_wav());
+    sounds.write("low.wav", test::tiny_wav());
+    rig.view->setListPath("Dir1", sounds.dir());
+    EXPECT_EQ(rig.items("File1"), (std::vector<std::string>{"low.wav", "RING.WAV"}));
+}
+
+// The folder list's names are plain, and each is indented by the view: typing
+// a first letter moves to the folder of that name, and a deeper folder is
+// still drawn further in.
+TEST(QtFolderList, TypingAFirstLetterMovesToThatFolder) {
+    ListsRig rig;
+    for (const char* name : {"audit/x", "bin/x", "Cfg/x"}) rig.data.write(name, "x");
+    rig.view->setListPath("Dir1", rig.data.dir());
+    QListWidget* dirs = rig.list("Dir1");
+    dirs->setFocus();
+    struct Case {
+        const char* keys;
+        const char* folder;
+    };
+    for (const Case& c : {Case{"a", "audit"}, Case{"c", "Cfg"}, Case{"b", "bin"}}) {
+        dirs->keyboardSearch({});  // a new search, not the continuation of the last one
+        QTest::keyClicks(dirs, c.keys);
+        ASSERT_NE(dirs->currentItem(), nullptr);
+        EXPECT_EQ(dirs->currentItem()->text().toStdString(), c.folder) << c.keys;
+    }
+    EXPECT_EQ(rig.view->listPath("Dir1"), rig.data.dir());  // typing chooses; it opens nothing
+
+    // Where each row's drawing begins: the root's at the left, a subfolder's
+    // further right.
+    dirs->setCurrentRow(-1);
+    dirs->clearSelection();
+    dirs->scrollToItem(dirs->item(0));
+    const QImage shot = dirs->viewport()->grab().toImage();
+    auto first_ink = [&](int row) {
+        const QRect r = dirs->visualItemRect(dirs->item(row));
+        const QRgb background = shot.pixel(r.right() - 1, r.center().y());
+        for (int x = r.left(); x < r.right(); ++x)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                if (shot.pixel(x, y) != background) return x;
+        return r.right();
+    };
+    EXPECT_LT(first_ink(0), first_ink(2));
 }
 
 }  // namespace
