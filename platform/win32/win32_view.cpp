@@ -4,7 +4,6 @@
 #include <oleacc.h>
 
 #include <algorithm>
-#include <cwctype>
 #include <map>
 #include <string>
 
@@ -230,6 +229,7 @@ void Win32View::createControls() {
             case ControlKind::FileList:
                 cls = L"LISTBOX";
                 style |= WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+                if (s->kind == ControlKind::DirList) style |= kFolderListStyle;
                 ex |= WS_EX_CLIENTEDGE;
                 caption.clear();
                 break;
@@ -257,15 +257,13 @@ void Win32View::createControls() {
             ti.lpszText = tip.data();
             SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
         }
-        if (s->kind == ControlKind::DriveList || s->kind == ControlKind::DirList ||
-            s->kind == ControlKind::FileList) {
-            c.list = std::make_unique<ListState>();
-            c.list->pattern = widen(s->pattern.empty() ? std::string_view("*.*") : s->pattern);
-            c.list->path = current_folder();
-            c.list->drive = drive_of(c.list->path);
-            if (s->kind == ControlKind::DirList && !c.list->drive.empty()) driveFolders_[c.list->drive] = c.list->path;
-            refreshList(c);
-        }
+        if (!lists_ && (s->kind == ControlKind::DriveList || s->kind == ControlKind::DirList ||
+                        s->kind == ControlKind::FileList))
+            lists_ = std::make_unique<Win32BrowseLists>();
+    }
+    if (lists_) {
+        lists_->shown = [this](ui::BrowseList list) { showList(list); };
+        lists_->attach(form_);
     }
 }
 
@@ -369,122 +367,44 @@ void Win32View::setFocus(std::string_view control) {
 
 // The lists.
 
-void Win32View::refreshList(Control& c) {
-    ListState& l = *c.list;
-    HWND h = c.hwnd;
-    SendMessageW(h, WM_SETREDRAW, FALSE, 0);
-    switch (c.spec->kind) {
-        case ControlKind::DriveList: {
-            SendMessageW(h, CB_RESETCONTENT, 0, 0);
-            l.drives = list_drives();
-            int sel = -1;
-            for (size_t i = 0; i < l.drives.size(); ++i) {
-                SendMessageW(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(l.drives[i].shown.c_str()));
-                if (same_drive(l.drives[i].root, l.drive)) sel = static_cast<int>(i);
-            }
-            if (sel < 0 && !l.drive.empty()) {
-                // A drive the system no longer lists still shows as chosen.
-                DriveEntry e{l.drive + L"\\", l.drive};
-                l.drives.push_back(e);
-                sel = static_cast<int>(SendMessageW(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.shown.c_str())));
-            }
-            SendMessageW(h, CB_SETCURSEL, static_cast<WPARAM>(sel), 0);
-            break;
-        }
-        case ControlKind::DirList: {
-            SendMessageW(h, LB_RESETCONTENT, 0, 0);
-            l.items = folder_tree(l.path);
-            int sel = 0;
-            for (size_t i = 0; i < l.items.size(); ++i) {
-                SendMessageW(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(l.items[i].shown.c_str()));
-                if (l.items[i].path == l.path) sel = static_cast<int>(i);
-            }
-            SendMessageW(h, LB_SETCURSEL, static_cast<WPARAM>(sel), 0);
-            break;
-        }
-        case ControlKind::FileList: {
-            SendMessageW(h, LB_RESETCONTENT, 0, 0);
-            for (const auto& name : list_files(l.path, l.pattern))
-                SendMessageW(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-            break;
-        }
-        default:
-            break;
-    }
-    SendMessageW(h, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(h, nullptr, TRUE);
+ui::BrowseLists& Win32View::lists() const {
+    if (!lists_) throw ui::Failure(ui::BrowseLists::kWrongCall, "the window has no lists");
+    return *lists_;
 }
 
+void Win32View::showList(ui::BrowseList list) {
+    for (const auto& c : controls_) {
+        if (lists_->listOf(c.spec->name) != list) continue;
+        if (list == ui::BrowseList::Drives) show_drives(c.hwnd, *lists_);
+        if (list == ui::BrowseList::Folders) show_folders(c.hwnd, *lists_);
+        if (list == ui::BrowseList::Files) show_files(c.hwnd, *lists_);
+    }
+}
+
+// The lists' rules are the model's.
 void Win32View::setListPath(std::string_view control, const std::string& path) {
-    Control& c = at(control);
-    if (!c.list) throw ui::Failure(438, "not a list");
-    ListState& l = *c.list;
-    const std::wstring text = widen(path);
-    if (c.spec->kind == ControlKind::DriveList) {
-        const std::wstring drive = drive_named(text);
-        DWORD error = 0;
-        if (drive.empty() || !drive_ready(drive, error)) throw ui::Failure(error ? static_cast<int>(error) : 68);
-        if (same_drive(drive, l.drive)) return;
-        l.drive = drive;
-        refreshList(c);
-        raise([&] { form_.change(c.spec->name); });
-        return;
-    }
-    // A drive alone stands for the folder the folder list last showed on that
-    // drive (the system's own idea of a drive's current folder is the root
-    // for every drive but the process's).
-    std::wstring ask = text;
-    if (names_drive_only(text)) {
-        auto it = driveFolders_.find(drive_named(text));
-        if (it != driveFolders_.end()) {
-            DWORD ignored = 0;
-            if (!resolve_folder(it->second, ignored).empty()) ask = it->second;
-        }
-    }
-    DWORD error = 0;
-    const std::wstring folder = resolve_folder(ask, error);
-    if (folder.empty()) throw ui::Failure(static_cast<int>(error), "folder");
-    if (c.spec->kind == ControlKind::DirList && !drive_of(folder).empty()) driveFolders_[drive_of(folder)] = folder;
-    const bool changed = folder != l.path;
-    l.path = folder;
-    refreshList(c);
-    if (changed && c.spec->kind == ControlKind::DirList) raise([&] { form_.change(c.spec->name); });
+    at(control);
+    lists().setListPath(control, path);
 }
 
 std::string Win32View::listPath(std::string_view control) const {
-    const Control& c = at(control);
-    if (!c.list) throw ui::Failure(438, "not a list");
-    if (c.spec->kind == ControlKind::DriveList) {
-        for (const auto& d : c.list->drives)
-            if (same_drive(d.root, c.list->drive)) return narrow(d.shown);
-        return narrow(c.list->drive);
-    }
-    return narrow(c.list->path);
+    at(control);
+    return lists().listPath(control);
 }
 
 void Win32View::setPattern(std::string_view control, const std::string& pattern) {
-    Control& c = at(control);
-    if (!c.list) throw ui::Failure(438, "not a list");
-    c.list->pattern = widen(pattern);
-    refreshList(c);
+    at(control);
+    lists().setPattern(control, pattern);
 }
 
 std::string Win32View::pattern(std::string_view control) const {
-    const Control& c = at(control);
-    if (!c.list) throw ui::Failure(438, "not a list");
-    return narrow(c.list->pattern);
+    at(control);
+    return lists().pattern(control);
 }
 
 std::string Win32View::selectedFile(std::string_view control) const {
-    HWND h = at(control).hwnd;
-    const LRESULT sel = SendMessageW(h, LB_GETCURSEL, 0, 0);
-    if (sel == LB_ERR) return {};
-    const LRESULT n = SendMessageW(h, LB_GETTEXTLEN, static_cast<WPARAM>(sel), 0);
-    if (n == LB_ERR) return {};
-    std::wstring w(static_cast<size_t>(n) + 1, L'\0');
-    SendMessageW(h, LB_GETTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(w.data()));
-    w.resize(static_cast<size_t>(n));
-    return narrow(w);
+    at(control);
+    return lists().selectedFile(control);
 }
 
 void Win32View::setTimerInterval(int ms) {
@@ -601,33 +521,22 @@ void Win32View::command(int id, int code, HWND from) {
             if (code == BN_CLICKED) raise([&] { form_.click(c.spec->name); });
             break;
         case ControlKind::FileList:
-            if (code == LBN_SELCHANGE) raise([&] { form_.click(c.spec->name); });
+            if (code == LBN_SELCHANGE) {
+                const LRESULT sel = SendMessageW(c.hwnd, LB_GETCURSEL, 0, 0);
+                if (sel != LB_ERR) lists_->selectFile(static_cast<size_t>(sel));
+            }
             if (code == LBN_DBLCLK) raise([&] { form_.dblClick(c.spec->name); });
             break;
         case ControlKind::DirList:
             if (code == LBN_DBLCLK) {
                 const LRESULT sel = SendMessageW(c.hwnd, LB_GETCURSEL, 0, 0);
-                if (sel == LB_ERR || static_cast<size_t>(sel) >= c.list->items.size()) break;
-                const std::string target = narrow(c.list->items[static_cast<size_t>(sel)].path);
-                // A folder that cannot be opened (gone, no access) is refused.
-                raise([&] { setListPath(c.spec->name, target); });
+                if (sel != LB_ERR) lists_->openFolder(static_cast<size_t>(sel));
             }
             break;
         case ControlKind::DriveList:
             if (code == CBN_SELCHANGE) {
                 const LRESULT sel = SendMessageW(c.hwnd, CB_GETCURSEL, 0, 0);
-                if (sel == CB_ERR || static_cast<size_t>(sel) >= c.list->drives.size()) break;
-                const std::wstring root = c.list->drives[static_cast<size_t>(sel)].root;
-                DWORD error = 0;
-                if (!drive_ready(drive_named(root), error)) {
-                    // A drive with no medium stays chosen in the drive list,
-                    // without a word; the folder list refuses it, so the
-                    // folder and file lists stay where they were.
-                    c.list->drive = drive_named(root);
-                    raise([&] { form_.change(c.spec->name); });
-                    break;
-                }
-                raise([&] { setListPath(c.spec->name, narrow(root)); });
+                if (sel != CB_ERR) lists_->chooseDrive(static_cast<size_t>(sel));
             }
             break;
         default:
@@ -660,6 +569,19 @@ LRESULT Win32View::message(UINT msg, WPARAM wp, LPARAM lp) {
                 focusFirst();
             }
             return 0;
+        case WM_MEASUREITEM: {
+            // Sent while the folder list is being made, before it is known here.
+            auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
+            if (m->CtlType != ODT_LISTBOX) break;
+            m->itemHeight = folder_item_height(font_);
+            return TRUE;
+        }
+        case WM_DRAWITEM: {
+            const auto* d = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+            if (d->CtlType != ODT_LISTBOX) break;
+            draw_folder_item(*d, dpi_);
+            return TRUE;
+        }
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLOREDIT: {
             Control* c = byWindow(reinterpret_cast<HWND>(lp));

@@ -67,7 +67,6 @@ private:
         bool bold = false;
         ui::Colour colour;
         int left = 0;  // twips, relative to its frame
-        std::unique_ptr<ListState> list;
     };
 
     Control& at(std::string_view name);
@@ -80,7 +79,8 @@ private:
     void applyFont(Control& c);
     void placeWindow();
     void focusFirst();
-    void refreshList(Control& c);
+    ui::BrowseLists& lists() const;
+    void showList(ui::BrowseList list);
     void command(int id, int code, HWND from);
     LRESULT message(UINT msg, WPARAM wp, LPARAM lp);
     // Runs a handler of the form; a failure never crosses the window procedure.
@@ -104,7 +104,7 @@ private:
     std::vector<Control> controls_;
     std::map<std::string, size_t, std::less<>> index_;
     HWND savedFocus_ = nullptr;
-    std::map<std::wstring, std::wstring> driveFolders_;  // "c:" -> the folder list's last folder there
+    std::unique_ptr<Win32BrowseLists> lists_;  // the browse dialog's lists, for a window that has them
     int timerInterval_ = 0;
     bool modal_ = false;
     bool closed_ = false;

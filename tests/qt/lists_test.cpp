@@ -233,14 +233,14 @@ TEST(QtFolderList, TypingAFirstLetterMovesToThatFolder) {
     dirs->scrollToItem(dirs->item(0));
     const QImage shot = dirs->viewport()->grab().toImage();
     auto first_ink = [&](int row) {
-        const QRect r = dirs->visualItemRect(dirs->item(row));
-        const QRgb background = shot.pixel(r.right() - 1, r.center().y());
-        for (int x = r.left(); x < r.right(); ++x)
+        const QRect r = dirs->visualItemRect(dirs->item(row)) & shot.rect();
+        const QRgb background = shot.pixel(0, r.center().y());
+        for (int x = r.left(); x <= r.right(); ++x)
             for (int y = r.top(); y <= r.bottom(); ++y)
                 if (shot.pixel(x, y) != background) return x;
         return r.right();
     };
-    EXPECT_LT(first_ink(0), first_ink(2));
+    EXPECT_LT(first_ink(0), first_ink(3));  // "/" and "audit"
 }
 
 }  // namespace

@@ -83,6 +83,29 @@ TEST_F(Browse, AFixedModalDialogOverTheMainWindowListingTheRememberedFolder) {
     EXPECT_FALSE(thread_window(L"RingvakaForm", kBrowse));
 }
 
+// The folder names are plain and indented in the drawing, so the list's own
+// type-ahead finds a folder by its first letter.
+TEST_F(Browse, TypingAFirstLetterMovesToThatFolder) {
+    app.folder.write("sounds\\audit\\x.txt", "text");
+    app.folder.write("sounds\\bin\\x.txt", "text");
+    std::vector<std::string> chosen;
+    when([&] {
+        HWND d = thread_window(L"RingvakaForm", kBrowse);
+        if (!d) return false;
+        HWND dirs = in(d, "Dir1");
+        SetFocus(dirs);
+        for (wchar_t key : {L'a', L'b', L'i'}) {
+            SendMessageW(dirs, WM_CHAR, key, 1);
+            const auto sel = SendMessageW(dirs, LB_GETCURSEL, 0, 0);
+            chosen.push_back(sel == LB_ERR ? "" : items(dirs)[static_cast<size_t>(sel)]);
+        }
+        press(in(d, "cmdavbryt"));
+        return true;
+    });
+    app.click("cmdfil");
+    EXPECT_EQ(chosen, (std::vector<std::string>{"audit", "bin", "inner"}));
+}
+
 TEST_F(Browse, ARememberedFolderThatCannotBeShownLeavesTheListsThatRefuseIt) {
     wchar_t cwd[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, cwd);

@@ -3,6 +3,7 @@
 // what the program reads about itself.
 #include "platform/win32/lists.h"
 #include "support.h"
+#include "ui/forms.h"
 
 namespace ringvaka::test {
 namespace {
@@ -153,95 +154,103 @@ TEST(Text, AnsiConversionForFilesSoundAndShell) {
     EXPECT_EQ(win32::narrow(win32::widen("V\u00e4lj ljud \U0001F514")), "V\u00e4lj ljud \U0001F514");
 }
 
-TEST(FileList, NamesMatchThePatternAsTheUserSeesThem) {
-    struct Case {
-        const wchar_t* name;
-        const wchar_t* pattern;
-        bool matches;
-    };
-    const Case cases[] = {
-        {L"ring.wav", L"*.wav", true},      {L"RING.WAV", L"*.wav", true},
-        {L"ring.wavx", L"*.wav", false},    {L"ring.wav.txt", L"*.wav", false},
-        {L"a.b.wav", L"*.wav", true},       {L"README", L"*.*", true},
-        {L"notes.txt", L"*.*", true},       {L"r1.wav", L"r?.wav", true},
-        {L"r12.wav", L"r?.wav", false},     {L"abc", L"a*c", true},
-        {L"\u00e5sk\u00e5.wav", L"\u00c5*.WAV", true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(narrow(c.name) + " ~ " + narrow(c.pattern));
-        EXPECT_EQ(win32::name_matches(c.name, c.pattern), c.matches);
-    }
-}
+// The browse dialog's lists over this system's file system, without a window.
+class ListsOnly : public ui::Form {
+public:
+    const ui::FormSpec& spec() const override { return ui::frmbläddra_spec(); }
+};
 
-TEST(FileList, ListsOnlyVisibleFilesOfThePattern) {
+struct SystemLists {
+    ListsOnly form;
+    win32::Win32BrowseLists lists;
+    SystemLists() { lists.attach(form); }
+    bool refused(const char* list, const std::string& text) {
+        try {
+            lists.setListPath(list, text);
+            return false;
+        } catch (const ui::Failure&) {
+            return true;
+        }
+    }
+};
+
+TEST(FileList, ListsTheVisibleFilesOfThePatternByTheirOwnNames) {
     ProgramFolder f;
     f.write("b.wav", "x");
     f.write("A.WAV", "x");
-    f.write("long.wavx", "x");
+    f.write("long.wavx", "x");  // its short name ends in .WAV
     f.write("hidden.wav", "x");
     SetFileAttributesW((f.root() / L"hidden.wav").c_str(), FILE_ATTRIBUTE_HIDDEN);
     f.write("system.wav", "x");
     SetFileAttributesW((f.root() / L"system.wav").c_str(), FILE_ATTRIBUTE_SYSTEM);
     std::filesystem::create_directories(f.root() / L"folder.wav");
     f.write("notes.txt", "x");
-    const std::wstring dir = f.root().wstring();
-    EXPECT_EQ(win32::list_files(dir, L"*.wav"), (std::vector<std::wstring>{L"A.WAV", L"b.wav"}));
-    EXPECT_EQ(win32::list_files(dir, L"*.txt;*.wav"), (std::vector<std::wstring>{L"A.WAV", L"b.wav", L"notes.txt"}));
-    EXPECT_EQ(win32::list_files(dir, L"*.*"),
-              (std::vector<std::wstring>{L"A.WAV", L"b.wav", L"long.wavx", L"notes.txt"}));
+    f.write("README", "x");
+    SystemLists s;
+    s.lists.setListPath("File1", f.dir());
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(s.lists.files(), (Names{"A.WAV", "b.wav"}));
+    s.lists.setPattern("File1", "*.txt;*.wav");
+    EXPECT_EQ(s.lists.files(), (Names{"A.WAV", "b.wav", "notes.txt"}));
+    s.lists.setPattern("File1", "*.*");
+    EXPECT_EQ(s.lists.files(), (Names{"A.WAV", "b.wav", "long.wavx", "notes.txt", "README"}));
 }
 
-TEST(FolderList, ResolvesFoldersAndDrivesAndRefusesTheRest) {
+TEST(FolderList, ShowsFoldersAndDrivesAndRefusesTheRest) {
     ProgramFolder f;
     std::filesystem::create_directories(f.root() / L"sub" / L"deeper");
     std::filesystem::create_directories(f.root() / L"hidden sub");
     SetFileAttributesW((f.root() / L"hidden sub").c_str(), FILE_ATTRIBUTE_HIDDEN);
     f.write("file.wav", "x");
-    const std::wstring dir = f.root().wstring();
-    DWORD error = 0;
-    EXPECT_EQ(win32::resolve_folder(dir + L"\\", error), dir);
-    EXPECT_EQ(win32::resolve_folder(L"c:\\", error), L"c:\\");
-    EXPECT_EQ(win32::resolve_folder(L"C:", error).substr(0, 3), L"C:\\");   // the drive's current folder
-    EXPECT_EQ(win32::resolve_folder(L"c: [System]", error).size() >= 3, true);
-    for (const std::wstring& bad : {std::wstring(), dir + L"\\gone", dir + L"\\file.wav", dir + L"\\s*",
-                                    std::wstring(L"q:\\nowhere")}) {
-        SCOPED_TRACE(narrow(bad));
-        error = 0;
-        EXPECT_EQ(win32::resolve_folder(bad, error), L"");
-        EXPECT_NE(error, 0u);
+    const std::string dir = f.dir();
+    SystemLists s;
+    s.lists.setListPath("Dir1", dir + "\\");
+    EXPECT_EQ(s.lists.listPath("Dir1"), dir);
+    s.lists.setListPath("Dir1", "c:\\");
+    EXPECT_EQ(s.lists.listPath("Dir1"), "c:\\");
+    s.lists.setListPath("Dir1", dir);
+    s.lists.setListPath("Dir1", "C:");  // a drive alone: the folder last shown on it
+    const std::string onC = s.lists.listPath("Dir1");
+    EXPECT_TRUE(onC.rfind("c:\\", 0) == 0 || onC.rfind("C:\\", 0) == 0) << onC;
+    for (const std::string& bad : {std::string(), dir + "\\gone", dir + "\\file.wav", dir + "\\s*",
+                                   std::string("q:\\nowhere")}) {
+        SCOPED_TRACE(bad);
+        EXPECT_TRUE(s.refused("Dir1", bad));
     }
 
-    const auto tree = win32::folder_tree(dir + L"\\sub");
+    s.lists.setListPath("Dir1", dir + "\\sub");
+    const auto& tree = s.lists.folderItems();
     ASSERT_GE(tree.size(), 3u);
     EXPECT_EQ(tree.front().path.size(), 3u);  // the root first
-    EXPECT_EQ(tree[tree.size() - 2].path, dir + L"\\sub");
-    EXPECT_EQ(tree.back().path, dir + L"\\sub\\deeper");
-    const auto top = win32::folder_tree(dir);
-    for (const auto& item : top) EXPECT_EQ(item.path.find(L"hidden sub"), std::wstring::npos);
+    EXPECT_EQ(tree[tree.size() - 2].path, dir + "\\sub");
+    EXPECT_EQ(tree.back().path, dir + "\\sub\\deeper");
+    s.lists.setListPath("Dir1", dir);
+    for (const auto& item : s.lists.folderItems()) EXPECT_EQ(item.path.find("hidden sub"), std::string::npos);
 }
 
 TEST(Drives, ListedAsAPersonKnowsThem) {
-    const auto drives = win32::list_drives();
+    SystemLists s;
+    const auto& drives = s.lists.drives();
     ASSERT_FALSE(drives.empty());
     bool c = false;
     for (const auto& d : drives) {
         EXPECT_EQ(d.root.size(), 3u);
-        EXPECT_EQ(d.shown.substr(0, 2), d.root.substr(0, 2));
-        c = c || d.root == L"c:\\";
+        EXPECT_EQ(d.label.substr(0, 2), d.root.substr(0, 2));
+        c = c || d.root == "c:\\";
     }
     EXPECT_TRUE(c);
-    DWORD error = 0;
-    EXPECT_TRUE(win32::drive_ready(L"c:", error));
+    EXPECT_FALSE(s.refused("Drive1", "C:\\"));
+    EXPECT_EQ(s.lists.listPath("Drive1").substr(0, 2), "c:");
     // A drive letter the system does not have.
     wchar_t free = 0;
     const DWORD used = GetLogicalDrives();
     for (wchar_t l = L'y'; l > L'd' && !free; --l)
         if (!(used & (1u << (l - L'a')))) free = l;
     ASSERT_NE(free, 0);
-    EXPECT_FALSE(win32::drive_ready(std::wstring(1, free) + L":", error));
-    EXPECT_NE(error, 0u);
-    EXPECT_EQ(win32::drive_named(L"Z:\\x"), L"z:");
-    EXPECT_EQ(win32::drive_named(L"\\\\server\\share"), L"");
+    EXPECT_TRUE(s.refused("Drive1", std::string(1, static_cast<char>(free)) + ":\\"));
+    EXPECT_TRUE(s.refused("Drive1", "\\\\server\\share"));
+    EXPECT_FALSE(s.refused("Drive1", "Z:\\x"));  // Wine's drive for the Linux root
+    EXPECT_EQ(s.lists.listPath("Drive1").substr(0, 2), "z:");
 }
 
 TEST(Program, KnowsItsFolderVersionAndIcon) {
