@@ -44,6 +44,43 @@ std::vector<std::string> patterns_of(const std::string& text) {
 
 }  // namespace
 
+std::size_t root_length(PathStyle style, const std::string& path) {
+    if (style == PathStyle::Posix) return path.empty() || path[0] != '/' ? 0 : 1;
+    if (path.size() >= 2 && letter_ascii(path[0]) && path[1] == ':')
+        return path.size() >= 3 && path[2] == '\\' ? 3 : 2;
+    if (path.rfind("\\\\", 0) == 0) {  // \\server\share
+        std::size_t s = path.find('\\', 2);
+        if (s == std::string::npos) return path.size();
+        s = path.find('\\', s + 1);
+        return s == std::string::npos ? path.size() : s;
+    }
+    return 0;
+}
+
+std::string plain_folder(PathStyle style, const std::string& absolute) {
+    const char sep = style == PathStyle::Windows ? '\\' : '/';
+    const std::size_t rootEnd = root_length(style, absolute);
+    std::vector<std::string> parts;
+    std::size_t i = rootEnd;
+    while (i <= absolute.size()) {
+        std::size_t j = absolute.find(sep, i);
+        if (j == std::string::npos) j = absolute.size();
+        const std::string part = absolute.substr(i, j - i);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        i = j + 1;
+    }
+    std::string out = absolute.substr(0, rootEnd);
+    for (const auto& part : parts) {
+        if (!out.empty() && out.back() != sep) out += sep;
+        out += part;
+    }
+    return out;
+}
+
 BrowseLists::BrowseLists(PathStyle style) : style_(style), separator_(style == PathStyle::Windows ? '\\' : '/') {}
 
 void BrowseLists::attach(Form& form) {
@@ -85,18 +122,6 @@ BrowseList BrowseLists::list(std::string_view control) const {
 }
 
 // ---- Paths ----
-
-std::size_t BrowseLists::rootLength(const std::string& folder) const {
-    if (style_ == PathStyle::Posix) return folder.empty() || folder[0] != '/' ? 0 : 1;
-    if (folder.size() >= 2 && folder[1] == ':') return folder.size() >= 3 && folder[2] == '\\' ? 3 : 2;
-    if (folder.rfind("\\\\", 0) == 0) {  // \\server\share
-        std::size_t s = folder.find('\\', 2);
-        if (s == std::string::npos) return folder.size();
-        s = folder.find('\\', s + 1);
-        return s == std::string::npos ? folder.size() : s;
-    }
-    return 0;
-}
 
 bool BrowseLists::inside(const std::string& folder, const std::string& root) const {
     if (root.empty() || folder.size() < root.size()) return false;
@@ -187,7 +212,7 @@ std::string BrowseLists::folderFor(const std::string& text, std::vector<Entry>& 
 void BrowseLists::showFolder(const std::string& folder, const std::vector<Entry>& entries) {
     folderItems_.clear();
     // The ancestors from the root down, the folder itself last of them.
-    const std::size_t rootEnd = rootLength(folder);
+    const std::size_t rootEnd = root_length(style_, folder);
     int depth = 0;
     if (rootEnd > 0) folderItems_.push_back({folder.substr(0, rootEnd), folder.substr(0, rootEnd), depth++, true});
     std::size_t start = rootEnd;

@@ -24,6 +24,13 @@ enum class BrowseList { Drives, Folders, Files };
 // "c:\Ljud", "\\server\share"; names compared regardless of letter case).
 enum class PathStyle { Posix, Windows };
 
+// How long the root of a path is: "/" (1), "c:\" (3), "\\server\share"; 0
+// for a relative path.
+std::size_t root_length(PathStyle style, const std::string& path);
+// An absolute path written plainly: "." and ".." resolved (never above the
+// root), doubled and trailing separators dropped (a root keeps its own).
+std::string plain_folder(PathStyle style, const std::string& absolute);
+
 class BrowseLists {
 public:
     // The error numbers of a refused text: a folder that cannot be shown, and
@@ -114,7 +121,6 @@ private:
     std::optional<std::size_t> driveHolding(const std::string& folder) const;
     std::optional<std::size_t> driveByLabel(const std::string& text) const;
     bool inside(const std::string& folder, const std::string& root) const;
-    std::size_t rootLength(const std::string& folder) const;
     std::string joined(const std::string& folder, const std::string& name) const;
     void remember(const std::string& folder);
     void showFolder(const std::string& folder, const std::vector<Entry>& entries);

@@ -123,28 +123,10 @@ std::vector<Drive> drives_from_mounts(std::string_view mounts, const std::string
 
 std::string normal_folder(const std::string& path) {
     if (path.empty()) return {};
-    std::string full = path;
-    if (full[0] != '/') {
-        char cwd[4096];
-        if (!::getcwd(cwd, sizeof cwd)) return {};
-        full = std::string(cwd) + "/" + full;
-    }
-    std::vector<std::string> parts;
-    std::size_t i = 0;
-    while (i <= full.size()) {
-        std::size_t j = full.find('/', i);
-        if (j == std::string::npos) j = full.size();
-        const std::string part = full.substr(i, j - i);
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        i = j + 1;
-    }
-    std::string out;
-    for (const auto& part : parts) out += "/" + part;
-    return out.empty() ? "/" : out;
+    if (path[0] == '/') return plain_folder(ui::PathStyle::Posix, path);
+    char cwd[PATH_MAX];
+    if (!::getcwd(cwd, sizeof cwd)) return {};
+    return plain_folder(ui::PathStyle::Posix, std::string(cwd) + "/" + path);
 }
 
 std::vector<Drive> system_drives() {

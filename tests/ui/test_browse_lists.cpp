@@ -21,7 +21,8 @@ using Names = std::vector<std::string>;
 // be read at all.
 class TreeLists : public BrowseLists {
 public:
-    explicit TreeLists(PathStyle style) : BrowseLists(style), sep_(style == PathStyle::Windows ? '\\' : '/') {}
+    explicit TreeLists(PathStyle style)
+        : BrowseLists(style), style_(style), sep_(style == PathStyle::Windows ? '\\' : '/') {}
 
     std::vector<Drive> systemDrives;
     std::set<std::string> notReady, unreadable;
@@ -42,25 +43,8 @@ protected:
     bool driveReady(const Drive& d) override { return !notReady.count(d.root); }
     std::string currentFolder() override { return cwd; }
     std::optional<std::string> absolute(const std::string& text) override {
-        std::string full = text;
-        if (rootOf(full).empty()) full = cwd + (cwd.back() == sep_ ? "" : std::string(1, sep_)) + full;
-        const std::string root = rootOf(full);
-        std::vector<std::string> parts;
-        std::size_t i = root.size();
-        while (i <= full.size()) {
-            std::size_t j = full.find(sep_, i);
-            if (j == std::string::npos) j = full.size();
-            const std::string part = full.substr(i, j - i);
-            if (part == "..") {
-                if (!parts.empty()) parts.pop_back();
-            } else if (!part.empty() && part != ".") {
-                parts.push_back(part);
-            }
-            i = j + 1;
-        }
-        std::string out = root;
-        for (const auto& p : parts) out += (out.back() == sep_ ? "" : std::string(1, sep_)) + p;
-        return out;
+        if (!rootOf(text).empty()) return plain_folder(style_, text);
+        return plain_folder(style_, cwd + sep_ + text);
     }
     bool listFolder(const std::string& f, std::vector<Entry>& entries) override {
         const auto it = nodes_.find(f);
@@ -75,10 +59,7 @@ protected:
     }
 
 private:
-    std::string rootOf(const std::string& p) const {
-        if (sep_ == '/') return p.rfind('/', 0) == 0 ? "/" : "";
-        return p.size() >= 3 && p[1] == ':' && p[2] == '\\' ? p.substr(0, 3) : "";
-    }
+    std::string rootOf(const std::string& p) const { return p.substr(0, root_length(style_, p)); }
     bool isRoot(const std::string& p) const { return !p.empty() && rootOf(p) == p; }
     std::string parentOf(const std::string& p) const {
         const auto s = p.find_last_of(sep_);
@@ -91,6 +72,7 @@ private:
         if (!parent.empty() && !isRoot(parent) && !nodes_.count(parent)) add(parent, Entry::Folder, false);
         nodes_[path] = Entry{path.substr(path.find_last_of(sep_) + 1), kind, hidden};
     }
+    PathStyle style_;
     char sep_;
     std::map<std::string, Entry> nodes_;
 };
@@ -167,6 +149,24 @@ struct Windows {
         form.lists = &lists;
     }
 };
+
+TEST(BrowseLists, FoldersAreWrittenPlainlyInEachStyle) {
+    struct Case {
+        PathStyle style;
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {PathStyle::Posix, "/", "/"},
+        {PathStyle::Posix, "//a//b/", "/a/b"},
+        {PathStyle::Posix, "/a/./b/../../..", "/"},
+        {PathStyle::Windows, "c:\\", "c:\\"},
+        {PathStyle::Windows, "C:\\Ljud\\.\\x\\..\\", "C:\\Ljud"},
+        {PathStyle::Windows, "c:\\..\\..", "c:\\"},
+        {PathStyle::Windows, "\\\\srv\\share\\x\\..", "\\\\srv\\share"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(plain_folder(c.style, c.in), c.out) << c.in;
+}
 
 TEST(BrowseLists, StartOnTheCurrentFolderWithItsDriveAndRaiseNothing) {
     Posix p;
