@@ -360,7 +360,9 @@ protected:
     void SetUp() override {
         d->folder().write("sounds/a.wav", test::tiny_wav());
         d->folder().write("sounds/b.wav", test::tiny_wav());
+        d->folder().write("sounds/C.WAV", test::tiny_wav());  // as sounds copied from Windows often are
         d->folder().write("sounds/notes.txt", "text");
+        d->folder().write("sounds/README", "text");
         d->folder().write("sounds/sub/deep.txt", "text");
         sounds = d->folder().file("sounds");
         ASSERT_TRUE(spara_sökväg(d->folder().dir(), sounds));
@@ -389,7 +391,7 @@ TEST_F(ConformanceBrowse, SoundModeOkHandsTheChosenPathOverAndRemembersTheOpened
     });
     d->click(Window::Main, "cmdfil");
     EXPECT_TRUE(prova);
-    EXPECT_EQ(listed, (Names{"a.wav", "b.wav"}));
+    EXPECT_EQ(listed, (Names{"a.wav", "b.wav", "C.WAV"}));  // letter case aside
     EXPECT_EQ(inSub, Names{});
     EXPECT_EQ(d->sound().played, Names{d->folder().file("sounds/b.wav")});
     EXPECT_FALSE(d->visible(Window::Browse));
@@ -413,7 +415,7 @@ TEST_F(ConformanceBrowse, FileModeListsEveryFileAndFillsTheFileFieldAndTheNextOp
     });
     d->click(Window::Main, "cmdbläddrafil");
     EXPECT_FALSE(prova);
-    EXPECT_EQ(listed, (Names{"a.wav", "b.wav", "notes.txt"}));
+    EXPECT_EQ(listed, (Names{"a.wav", "b.wav", "C.WAV", "notes.txt", "README"}));  // a name without a dot too
     EXPECT_EQ(inSub, Names{"deep.txt"});
     EXPECT_EQ(mainText("txtfil"), d->folder().file("sounds/notes.txt"));
     EXPECT_EQ(mainText("txtljud"), ljud);
