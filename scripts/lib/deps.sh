@@ -44,12 +44,18 @@ RINGVAKA_RUN_PACKAGES=(
     xdg-utils  # xdg-open, which opens a document with the desktop's program for it
     librsvg2-bin imagemagick
     fonts-wine fonts-liberation2
-    xvfb trayer dbus dbus-x11 x11-utils xdotool procps
+)
+
+# What the run command needs on a machine without a display: a virtual one,
+# a tray host, a session bus, and the tools that find and photograph the window.
+RINGVAKA_HEADLESS_PACKAGES=(
+    xvfb trayer dbus dbus-x11 x11-utils xdotool procps imagemagick util-linux
 )
 
 # Everything the test command needs on top of that.
 RINGVAKA_TEST_PACKAGES=(
     "${RINGVAKA_RUN_PACKAGES[@]}"
+    "${RINGVAKA_HEADLESS_PACKAGES[@]}"
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     pulseaudio pulseaudio-utils sox
