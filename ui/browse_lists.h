@@ -35,10 +35,11 @@ class BrowseLists {
 public:
     // The error numbers of a refused text: a folder that cannot be shown, and
     // a drive that does not exist or is not ready. A call to a control that is
-    // not a list (or not the file list) is refused as a wrong call.
-    static constexpr int kPathNotFound = 76;
-    static constexpr int kDeviceUnavailable = 68;
-    static constexpr int kWrongCall = 438;
+    // not a list (or not the file list) is refused as a wrong call, as any
+    // call the control's kind does not offer (services/failure.h).
+    static constexpr int kPathNotFound = errors::kPathNotFound;
+    static constexpr int kDeviceUnavailable = errors::kDeviceUnavailable;
+    static constexpr int kWrongCall = errors::kWrongKind;
 
     struct Drive {
         std::string label;  // as the drive list shows and reports it: "c: [System]", "Hem (/root)"

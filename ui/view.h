@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "services/failure.h"
 #include "services/services.h"
 #include "ui/form_spec.h"
 
@@ -30,13 +31,8 @@ enum class MessageKind {
 };
 enum class MessageAnswer { Ok, Yes, No };
 
-// A failure raised by a platform call (the tray component, a list that refuses
-// a path, ...); its number is what "Ett fel uppstod: " reports.
-struct Failure : std::runtime_error {
-    explicit Failure(int number, const std::string& what = "failure")
-        : std::runtime_error(what), number(number) {}
-    int number;
-};
+// A failure raised by a platform call; see services/failure.h.
+using ringvaka::Failure;
 
 class FormView {
 public:

@@ -35,10 +35,8 @@ namespace {
 
 using ui::ControlKind;
 
-// "Object required": a control name that the window does not have.
-constexpr int kNoSuchControl = 424;
-// "Invalid property value": a call that the control's kind does not offer.
-constexpr int kWrongKind = 380;
+using errors::kNoSuchControl;
+using errors::kWrongKind;
 
 QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -426,7 +424,7 @@ void QtFormView::build() {
 
 const QtFormView::Control& QtFormView::control(std::string_view name) const {
     const auto it = controls_.find(name);
-    if (it == controls_.end()) throw ui::Failure(kNoSuchControl, "no control " + std::string(name));
+    if (it == controls_.end()) throw Failure(kNoSuchControl, "no control " + std::string(name));
     return it->second;
 }
 
@@ -436,7 +434,7 @@ QWidget* QtFormView::widget(std::string_view name) const {
 }
 
 ui::BrowseLists& QtFormView::lists() const {
-    if (!lists_) throw ui::Failure(ui::BrowseLists::kWrongCall, "the window has no lists");
+    if (!lists_) throw Failure(ui::BrowseLists::kWrongCall, "the window has no lists");
     return *lists_;
 }
 
@@ -491,7 +489,7 @@ void QtFormView::setText(std::string_view name, const std::string& text) {
     } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
         box->setTitle(q(text));
     } else {
-        throw ui::Failure(kWrongKind, "no text");
+        throw Failure(kWrongKind, "no text");
     }
 }
 
@@ -509,7 +507,7 @@ std::string QtFormView::text(std::string_view name) const {
     if (auto* box = qobject_cast<QGroupBox*>(w)) return u(box->title());
     if (lists_ && lists_->listOf(name) == ui::BrowseList::Files) return lists_->selectedFile(name);
     if (lists_ && lists_->listOf(name)) return lists_->listPath(name);
-    throw ui::Failure(kWrongKind, "no text");
+    throw Failure(kWrongKind, "no text");
 }
 
 void QtFormView::setEnabled(std::string_view name, bool enabled) { control(name).widget->setEnabled(enabled); }
@@ -540,7 +538,7 @@ void QtFormView::setLeft(std::string_view name, int twips) {
 
 void QtFormView::setPicture(std::string_view name, Picture picture) {
     auto* image = qobject_cast<QLabel*>(control(name).widget);
-    if (!image || control(name).spec->kind != ControlKind::Image) throw ui::Failure(kWrongKind, "no picture");
+    if (!image || control(name).spec->kind != ControlKind::Image) throw Failure(kWrongKind, "no picture");
     // Not stretched: the image takes the picture's size, 48 pixels where the
     // control is made for one that big (720 twips), else the standard icon
     // size of 32, as the Windows program does.
@@ -583,7 +581,7 @@ std::string QtFormView::selectedFile(std::string_view name) const {
 }
 
 void QtFormView::setTimerInterval(int ms) {
-    if (!timer_) throw ui::Failure(kNoSuchControl, "no timer");
+    if (!timer_) throw Failure(kNoSuchControl, "no timer");
     if (ms <= 0)
         timer_->stop();
     else

@@ -4,7 +4,7 @@
 
 #include "platform/win32/services_win32.h"
 #include "platform/win32/text.h"
-#include "ui/view.h"
+#include "services/failure.h"
 
 namespace ringvaka::win32 {
 namespace {
@@ -60,7 +60,7 @@ NOTIFYICONDATAW NotifyIcon::data(UINT flags) const {
 void NotifyIcon::modify(UINT flags) {
     if (!added_) return;
     NOTIFYICONDATAW d = data(flags);
-    if (!shell_(NIM_MODIFY, &d)) throw ui::Failure(static_cast<int>(GetLastError()), "tray icon");
+    if (!shell_(NIM_MODIFY, &d)) throw Failure(static_cast<int>(GetLastError()), "tray icon");
 }
 
 void NotifyIcon::ToolTipText(const std::string& text) {
@@ -78,7 +78,7 @@ void NotifyIcon::ShowIcon() {
     if (added_) return;
     NOTIFYICONDATAW d = data(NIF_MESSAGE | NIF_ICON | NIF_TIP);
     added_ = shell_(NIM_ADD, &d) != FALSE;
-    if (!added_) throw ui::Failure(static_cast<int>(GetLastError()), "tray icon");
+    if (!added_) throw Failure(static_cast<int>(GetLastError()), "tray icon");
 }
 
 bool NotifyIcon::available() const { return added_ || FindWindowW(L"Shell_TrayWnd", nullptr) != nullptr; }

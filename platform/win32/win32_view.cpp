@@ -106,7 +106,7 @@ Win32View::Win32View(Win32WindowSystem& system, ui::Form& form, Win32View* owner
     hwnd_ = CreateWindowExW(exStyle_, kFormClass, widen(spec_.caption).c_str(), style_, work.left, work.top,
                             100, 100, owner ? owner->hwnd_ : nullptr, nullptr, GetModuleHandleW(nullptr),
                             this);
-    if (!hwnd_) throw ui::Failure(static_cast<int>(GetLastError()), "window");
+    if (!hwnd_) throw Failure(static_cast<int>(GetLastError()), "window");
     dpi_ = dpi_of(hwnd_);
     makeFonts();
     createControls();
@@ -129,7 +129,7 @@ Win32View::~Win32View() {
 
 Win32View::Control& Win32View::at(std::string_view name) {
     auto it = index_.find(name);
-    if (it == index_.end()) throw ui::Failure(340, "no control " + std::string(name));
+    if (it == index_.end()) throw Failure(errors::kNoSuchControl, "no control " + std::string(name));
     return controls_[it->second];
 }
 
@@ -239,7 +239,7 @@ void Win32View::createControls() {
         c.hwnd = CreateWindowExW(ex, cls, caption.c_str(), style, 0, 0, 0, 0, hwnd_,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i)), inst,
                                  nullptr);
-        if (!c.hwnd) throw ui::Failure(static_cast<int>(GetLastError()), "control");
+        if (!c.hwnd) throw Failure(static_cast<int>(GetLastError()), "control");
         applyFont(c);
         if (const std::string_view spoken = ui::accessible_name(spec_, *s); !spoken.empty())
             annotate_name(c.hwnd, spoken);
@@ -368,7 +368,7 @@ void Win32View::setFocus(std::string_view control) {
 // The lists.
 
 ui::BrowseLists& Win32View::lists() const {
-    if (!lists_) throw ui::Failure(ui::BrowseLists::kWrongCall, "the window has no lists");
+    if (!lists_) throw Failure(ui::BrowseLists::kWrongCall, "the window has no lists");
     return *lists_;
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -206,6 +207,24 @@ TEST_F(Conformance, TypingIsLimitedButProgramTextsStayWhole) {
     const std::string path(300, 'x');
     set_by_program(*d, "txtljud", path);
     EXPECT_EQ(mainText("txtljud"), path);
+}
+
+// A call a window cannot carry out fails with the program's own number, the
+// same on every backend, which is what "Ett fel uppstod: " would show.
+TEST_F(Conformance, ACallAWindowCannotCarryOutFailsWithTheProgramsNumber) {
+    start();
+    ui::FormView& view = d->main().view();
+    const auto number = [](const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const Failure& f) {
+            return f.number;
+        }
+        return 0;
+    };
+    EXPECT_EQ(number([&] { view.setText("txtnosuch", "x"); }), errors::kNoSuchControl);
+    EXPECT_EQ(number([&] { view.setListPath("txtljud", "/"); }), errors::kWrongKind);
+    EXPECT_EQ(number([&] { (void)view.pattern("cmdaktivera"); }), errors::kWrongKind);
 }
 
 TEST_F(Conformance, ArmRingAndDisarmByButtonPresses) {

@@ -273,7 +273,7 @@ inline void FakeView::setListPath(std::string_view c, const std::string& path) {
     const std::string name(c);
     if (name == "Drive1") {
         auto d = w_.driveOf(path);
-        if (!d) throw Failure(68, "no such drive");
+        if (!d) throw Failure(errors::kDeviceUnavailable, "no such drive");
         if (*d == cs.listPath) return;
         cs.listPath = *d;
         form_.change("Drive1");
@@ -283,7 +283,7 @@ inline void FakeView::setListPath(std::string_view c, const std::string& path) {
     if (name == "Dir1" && std::find(w_.drives.begin(), w_.drives.end(), path) != w_.drives.end() &&
         w_.driveFolder.count(path))
         folder = w_.driveFolder[path];
-    if (!w_.folders.count(folder)) throw Failure(76, "no such folder");
+    if (!w_.folders.count(folder)) throw Failure(errors::kPathNotFound, "no such folder");
     if (name == "Dir1") {
         if (auto d = w_.driveOf(folder)) w_.driveFolder[*d] = folder;
         if (folder == cs.listPath) return;
