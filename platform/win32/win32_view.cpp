@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/win32/lists.h"
 #include "platform/win32/services_win32.h"
 #include "platform/win32/text.h"
 #include "ui/accessibility.h"
+#include "ui/typeface.h"
 
 #ifdef _MSC_VER
 #pragma comment(lib, "comctl32.lib")
@@ -70,6 +72,31 @@ UINT dpi_of(HWND hwnd) {
     return d > 0 ? static_cast<UINT>(d) : 96;
 }
 
+// The strikes of the classic face as this system has it: each raster size
+// of MS Sans Serif, by the pixel size it is drawn for (its cells' height less
+// their internal leading). None where the system has no such raster face.
+const std::vector<ui::Strike>& classic_strikes_here() {
+    static const std::vector<ui::Strike> strikes = [] {
+        std::vector<ui::Strike> found;
+        LOGFONTW lf{};
+        lf.lfCharSet = DEFAULT_CHARSET;
+        wcscpy_s(lf.lfFaceName, L"MS Sans Serif");
+        HDC dc = GetDC(nullptr);
+        EnumFontFamiliesExW(
+            dc, &lf,
+            [](const LOGFONTW*, const TEXTMETRICW* tm, DWORD type, LPARAM into) -> int {
+                if (type & RASTER_FONTTYPE)
+                    reinterpret_cast<std::vector<ui::Strike>*>(into)->push_back(
+                        {tm->tmHeight - tm->tmInternalLeading, tm->tmHeight});
+                return 1;
+            },
+            reinterpret_cast<LPARAM>(&found), 0);
+        ReleaseDC(nullptr, dc);
+        return found;
+    }();
+    return strikes;
+}
+
 RECT outer_rect(int width, int height, DWORD style, DWORD exStyle, UINT dpi) {
     RECT r{0, 0, width, height};
     using F = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
@@ -91,6 +118,12 @@ RECT work_area_of(HWND hwnd) {
 }
 
 }  // namespace
+
+int system_metric(int index, UINT dpi) {
+    using F = int(WINAPI*)(int, UINT);
+    static const F get = system_function<F>(L"user32.dll", "GetSystemMetricsForDpi");
+    return get ? get(index, dpi) : GetSystemMetrics(index);
+}
 
 Win32View::Win32View(Win32WindowSystem& system, ui::Form& form, Win32View* owner)
     : system_(system), form_(form), spec_(form.spec()), owner_(owner) {
@@ -146,11 +179,16 @@ Win32View::Control* Win32View::byWindow(HWND hwnd) {
 void Win32View::makeFonts() {
     if (font_) DeleteObject(font_);
     if (boldFont_) DeleteObject(boldFont_);
-    // MS Sans Serif 8.25 pt: 825/7200 of an inch.
+    // MS Sans Serif 8.25 pt: 825/7200 of an inch, in the classic raster face
+    // where the system has a strike of that size, else in the system's
+    // outline face of the same widths; one face for the whole window.
     const int height = -MulDiv(825, static_cast<int>(dpi_), 7200);
+    const bool classic =
+        ui::window_face(classic_strikes_here(), ui::kFontPoints, dpi_, 1.0) == ui::Face::Classic;
+    const wchar_t* face = classic ? L"MS Sans Serif" : L"Microsoft Sans Serif";
     auto make = [&](int weight) {
         return CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
+                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face);
     };
     font_ = make(FW_NORMAL);
     boldFont_ = make(FW_BOLD);
@@ -355,7 +393,7 @@ void Win32View::setPicture(std::string_view control, Picture) {
     // The picture in its own size: 48 pixels where the control is made for
     // it, else the system's icon size.
     const int room = std::min(c.spec->width, c.spec->height);
-    const int size = room >= 720 ? MulDiv(48, static_cast<int>(dpi_), 96) : GetSystemMetrics(SM_CXICON);
+    const int size = room >= 720 ? MulDiv(48, static_cast<int>(dpi_), 96) : system_metric(SM_CXICON, dpi_);
     SendMessageW(c.hwnd, STM_SETICON, reinterpret_cast<WPARAM>(app_icon(size)), 0);
 }
 
@@ -418,9 +456,11 @@ void Win32View::setTimerInterval(int ms) {
 // The window.
 
 void Win32View::setWindowIcon(Picture) {
-    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(app_icon(GetSystemMetrics(SM_CXICON))));
+    // The sizes the system asks for at the window's density.
+    iconSet_ = true;
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(app_icon(system_metric(SM_CXICON, dpi_))));
     SendMessageW(hwnd_, WM_SETICON, ICON_SMALL,
-                 reinterpret_cast<LPARAM>(app_icon(GetSystemMetrics(SM_CXSMICON))));
+                 reinterpret_cast<LPARAM>(app_icon(system_metric(SM_CXSMICON, dpi_))));
 }
 
 void Win32View::show() {
@@ -606,12 +646,22 @@ LRESULT Win32View::message(UINT msg, WPARAM wp, LPARAM lp) {
             makeFonts();
             for (auto& c : controls_) applyFont(c);
             for (auto& c : controls_)
-                if (c.spec->kind == ControlKind::Image && c.spec->appIcon) setPicture(c.spec->name, Picture::AppIcon);
+                if (c.spec->kind == ControlKind::Image && SendMessageW(c.hwnd, STM_GETICON, 0, 0))
+                    setPicture(c.spec->name, Picture::AppIcon);
+            if (iconSet_) setWindowIcon(Picture::AppIcon);
             layout();
             const RECT* suggested = reinterpret_cast<const RECT*>(lp);
             const RECT r = outer_rect(px(spec_.clientWidth), px(spec_.clientHeight), style_, exStyle_, dpi_);
             SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, r.right - r.left, r.bottom - r.top,
                          SWP_NOZORDER | SWP_NOACTIVATE);
+            // Where the frame keeps another density's size than the one
+            // reckoned with, the client area is made right by the difference.
+            RECT client;
+            GetClientRect(hwnd_, &client);
+            const int dw = px(spec_.clientWidth) - client.right, dh = px(spec_.clientHeight) - client.bottom;
+            if (dw || dh)
+                SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left + dw, r.bottom - r.top + dh,
+                             SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
             return 0;
         }
         default:

@@ -107,6 +107,7 @@ private:
     std::unique_ptr<Win32BrowseLists> lists_;  // the browse dialog's lists, for a window that has them
     int timerInterval_ = 0;
     bool modal_ = false;
+    bool iconSet_ = false;  // the window shows the application icon
     bool closed_ = false;
     bool shownOnce_ = false;
 };
