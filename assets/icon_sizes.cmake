@@ -10,3 +10,12 @@
 set(RINGVAKA_ICON_SIZES 16 24 32 48 64 96 128 256)
 set(RINGVAKA_ICON_PALETTE_SIZES 48 32 16)
 set(RINGVAKA_ICON_TRUECOLOUR_ICO 24 64 256)
+
+# The files the build makes from ringvaka.svg with rsvg-convert and
+# ImageMagick, by name. They are also kept in assets/generated/, so that a
+# build without those tools (Visual Studio on a bare Windows machine) uses
+# them as they are; `--target ringvaka_icons_update` renews them.
+set(RINGVAKA_GENERATED_ICON_FILES ringvaka.ico)
+foreach(_size ${RINGVAKA_ICON_SIZES})
+  list(APPEND RINGVAKA_GENERATED_ICON_FILES ringvaka-${_size}.png)
+endforeach()
