@@ -31,7 +31,7 @@ inline const ui::FormSpec& spec_of(Window w) {
     return ui::frmmain_spec();
 }
 
-enum class Key { Tab, Enter, KeypadEnter, Escape, Backspace };
+enum class Key { Tab, Space, Enter, KeypadEnter, Escape, Backspace };
 
 // Pixels in the window's client area.
 struct Rect {

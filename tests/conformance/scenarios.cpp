@@ -188,6 +188,63 @@ TEST_F(Conformance, EnterPressesOnlyTheFocusedButtonAndEscNothing) {
     }
 }
 
+// Every command of every window can be reached with Tab and given with Space,
+// without a mouse.
+TEST_F(Conformance, EveryCommandIsReachedWithTabAndGivenWithSpace) {
+    start();
+    // Tabs from the focus to the control; false when it never comes.
+    auto tab_to = [&](Window w, std::string_view control) {
+        for (int i = 0; i < 40 && d->focused(w) != control; ++i) d->key(w, Key::Tab);
+        return d->focused(w) == control;
+    };
+    auto space_on = [&](Window w, std::string_view control) {
+        ASSERT_TRUE(tab_to(w, control)) << control << " cannot be reached with Tab";
+        d->key(w, Key::Space);
+    };
+    // Each button of a dialog is reached, and Space on the last one closes it.
+    // Which control has the focus once a modal window has closed is the
+    // window manager's to say (offscreen there is none): the scenario puts it
+    // back on the button that opened the window, as a desktop does.
+    auto dialog = [&](Window w, std::string_view opener, std::vector<std::string_view> buttons) {
+        SCOPED_TRACE(std::string(opener));
+        bool reached = true;
+        d->whenModal(w, [&, w] {
+            for (std::string_view b : buttons) reached = tab_to(w, b) && reached;
+            d->key(w, Key::Space);
+            return true;
+        });
+        space_on(Window::Main, opener);
+        EXPECT_TRUE(reached);
+        EXPECT_FALSE(d->visible(w));
+        d->focus(Window::Main, opener);
+    };
+
+    space_on(Window::Main, "cmdaktivera");
+    EXPECT_EQ(mainText("lblaktiv"), "Aktiverad");
+    space_on(Window::Main, "cmdavaktivera");
+    EXPECT_EQ(mainText("lblaktiv"), "Ej aktiverad");
+
+    space_on(Window::Main, "cmdtestaljud");
+    EXPECT_EQ(d->sound().played, Names{d->folder().file("alarm.wav")});
+    SeenMessage seen;
+    d->answerMessage(MessageAnswer::Ok, seen);
+    space_on(Window::Main, "cmdtestafil");  // no file chosen: a warning
+    EXPECT_TRUE(seen.shown);
+    d->focus(Window::Main, "cmdtestafil");
+
+    dialog(Window::Browse, "cmdfil", {"cmdok", "cmdprova", "cmdavbryt"});
+    dialog(Window::Browse, "cmdbläddrafil", {"cmdok", "cmdavbryt"});
+    dialog(Window::About, "cmdom", {"cmdok"});
+
+    space_on(Window::Main, "cmdstäng");
+    EXPECT_FALSE(d->visible(Window::Main));
+    d->pressTray(1);
+    ASSERT_TRUE(d->visible(Window::Main));
+    d->focus(Window::Main, "cmdstäng");
+    space_on(Window::Main, "cmdavsluta");
+    EXPECT_EQ(d->ended(), 1);
+}
+
 TEST_F(Conformance, TypingIsLimitedButProgramTextsStayWhole) {
     start();
     set_by_program(*d, "txttid", "12:34:56:78");

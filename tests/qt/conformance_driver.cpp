@@ -54,6 +54,8 @@ public:
         QTest::mouseClick(widget(w, control), Qt::LeftButton);
     }
     void focus(Window w, std::string_view control) override {
+        // A click into a control also makes its window the active one.
+        QApplication::setActiveWindow(window(w));
         widget(w, control)->setFocus(Qt::MouseFocusReason);
     }
     void key(Window w, Key k) override {
@@ -61,6 +63,7 @@ public:
         if (!target) target = window(w);
         switch (k) {
             case Key::Tab: QTest::keyClick(target, Qt::Key_Tab); break;
+            case Key::Space: QTest::keyClick(target, Qt::Key_Space); break;
             case Key::Enter: QTest::keyClick(target, Qt::Key_Return); break;
             case Key::KeypadEnter: QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier); break;
             case Key::Escape: QTest::keyClick(target, Qt::Key_Escape); break;

@@ -50,6 +50,15 @@ public:
             SendMessageW(target, WM_CHAR, VK_BACK, 1);
             return;
         }
+        if (k == Key::Space) {
+            // A button is pressed when the key comes up, as for a real press.
+            MSG down{target, WM_KEYDOWN, VK_SPACE, 1, 0, {}};
+            app_.windows.dispatch(down);
+            MSG up{target, WM_KEYUP, VK_SPACE, 1 | (1L << 30) | (1L << 31), 0, {}};
+            app_.windows.dispatch(up);
+            pump();
+            return;
+        }
         const WPARAM vk = k == Key::Tab ? VK_TAB : k == Key::Escape ? VK_ESCAPE : VK_RETURN;
         // The keypad's Enter is the extended Enter key.
         const LPARAM flags = k == Key::KeypadEnter ? (1 | (1L << 24)) : 1;
