@@ -545,11 +545,16 @@ ui::MessageAnswer Win32View::messageBox(const std::string& text, ui::MessageKind
 void Win32View::command(int id, int code, HWND from) {
     if (id < kFirstControlId) {
         // Enter (IDOK from IsDialogMessage) presses the button that has the
-        // focus; there is no default button, and Esc (IDCANCEL) does nothing.
+        // focus, or opens the folder chosen in the folder list; there is no
+        // default button, and Esc (IDCANCEL) does nothing.
         if (id == IDOK) {
             Control* c = byWindow(GetFocus());
             if (c && c->spec->kind == ControlKind::Button && IsWindowEnabled(c->hwnd))
                 raise([&] { form_.click(c->spec->name); });
+            if (c && c->spec->kind == ControlKind::DirList) {
+                const LRESULT sel = SendMessageW(c->hwnd, LB_GETCURSEL, 0, 0);
+                if (sel != LB_ERR) lists_->openFolder(static_cast<size_t>(sel));
+            }
         }
         return;
     }

@@ -206,9 +206,9 @@ TEST(QtFileList, LetterCaseDoesNotHideAFileOfThePattern) {
 }
 
 // The folder list's names are plain, and each is indented by the view: typing
-// a first letter moves to the folder of that name, and a deeper folder is
-// still drawn further in.
-TEST(QtFolderList, TypingAFirstLetterMovesToThatFolder) {
+// a first letter moves to the folder of that name, Enter opens it, and a
+// deeper folder is still drawn further in.
+TEST(QtFolderList, TypingAFirstLetterMovesToThatFolderAndEnterOpensIt) {
     ListsRig rig;
     for (const char* name : {"audit/x", "bin/x", "Cfg/x"}) rig.data.write(name, "x");
     rig.view->setListPath("Dir1", rig.data.dir());
@@ -228,6 +228,7 @@ TEST(QtFolderList, TypingAFirstLetterMovesToThatFolder) {
 
     // Where each row's drawing begins: the root's at the left, a subfolder's
     // further right.
+    const int rows = dirs->count();
     dirs->setCurrentRow(-1);
     dirs->clearSelection();
     dirs->scrollToItem(dirs->item(0));
@@ -241,6 +242,11 @@ TEST(QtFolderList, TypingAFirstLetterMovesToThatFolder) {
         return r.right();
     };
     EXPECT_LT(first_ink(0), first_ink(3));  // "/" and "audit"
+
+    dirs->setCurrentRow(rows - 1);  // "sub", the last
+    QTest::keyClick(dirs, Qt::Key_Return);
+    EXPECT_EQ(rig.view->listPath("Dir1"), rig.data.file("sub"));
+    EXPECT_EQ(rig.items("File1"), std::vector<std::string>{"three.wav"});
 }
 
 }  // namespace

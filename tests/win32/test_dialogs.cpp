@@ -84,11 +84,11 @@ TEST_F(Browse, AFixedModalDialogOverTheMainWindowListingTheRememberedFolder) {
 }
 
 // The folder names are plain and indented in the drawing, so the list's own
-// type-ahead finds a folder by its first letter.
-TEST_F(Browse, TypingAFirstLetterMovesToThatFolder) {
+// type-ahead finds a folder by its first letter; Enter opens it.
+TEST_F(Browse, TypingAFirstLetterMovesToThatFolderAndEnterOpensIt) {
     app.folder.write("sounds\\audit\\x.txt", "text");
     app.folder.write("sounds\\bin\\x.txt", "text");
-    std::vector<std::string> chosen;
+    std::vector<std::string> chosen, opened;
     when([&] {
         HWND d = thread_window(L"RingvakaForm", kBrowse);
         if (!d) return false;
@@ -99,11 +99,16 @@ TEST_F(Browse, TypingAFirstLetterMovesToThatFolder) {
             const auto sel = SendMessageW(dirs, LB_GETCURSEL, 0, 0);
             chosen.push_back(sel == LB_ERR ? "" : items(dirs)[static_cast<size_t>(sel)]);
         }
+        MSG enter{dirs, WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+        app.windows.dispatch(enter);
+        opened = items(dirs);  // the folder opened: its ancestors, no subfolders
         press(in(d, "cmdavbryt"));
         return true;
     });
     app.click("cmdfil");
     EXPECT_EQ(chosen, (std::vector<std::string>{"audit", "bin", "inner"}));
+    ASSERT_GE(opened.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(opened.end() - 2, opened.end()), (std::vector<std::string>{"sounds", "inner"}));
 }
 
 TEST_F(Browse, ARememberedFolderThatCannotBeShownLeavesTheListsThatRefuseIt) {
