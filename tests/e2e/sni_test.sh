@@ -3,7 +3,8 @@
 # Xfce's panel with its notification area plugin, on a private display and
 # session bus, with no window manager.
 #   sni_test.sh PROGRAM ALARM_WAV presses|panel-restart|no-host
-# presses: the item registers with Id and Title "Ringvaka"; its ToolTip
+# presses: the item registers with Id and Title "Ringvaka"; its icon has an
+#   image for each size from 16 to 64 pixels a host asks for; its ToolTip
 #   follows the armed state; a left and a middle press on the icon and the
 #   host's calls Activate, SecondaryActivate and ContextMenu each bring the
 #   hidden window back. A right press is the panel's to give: it hands it
@@ -47,6 +48,12 @@ hide() {
     wait_viewable "$window" no || fail "Stäng did not hide the window ($1)"
 }
 tooltip() { sni_property ToolTip | grep -o 'Alarm ([a-z ]*)' | head -n 1; }
+# The sizes of the item's icon images, one "WxH" a line.
+icon_sizes() {
+    dbus-send --session --print-reply --dest="$sni_service" "$sni_path" \
+        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierItem string:IconPixmap |
+        awk '/struct {/ {getline w; getline h; split(w, a, " "); split(h, b, " "); print a[2] "x" b[2]}'
+}
 
 case "$3" in
 presses)
@@ -59,6 +66,14 @@ presses)
         [ "$value" = Ringvaka ] || fail "the item's $p is '$value', not Ringvaka"
     done
     [ "$(tooltip)" = "Alarm (ej aktiverad)" ] || fail "the idle tooltip is '$(tooltip)'"
+    # The icon's images: one made for each size a host asks for, 16 to 48
+    # pixels and the 2x forms up to 64. Qt sends no image larger than 64
+    # pixels over the bus, so a host that wants 96 scales the 64 one.
+    sizes=" $(icon_sizes | tr '\n' ' ')"
+    echo "the item's icon images:$sizes"
+    for n in 16 24 32 48 64; do
+        case "$sizes" in *" ${n}x$n "*) ;; *) fail "the item has no ${n}x$n image (it has:$sizes)" ;; esac
+    done
     sleep 0.3
     click "$window" Aktivera
     for _ in $(seq 100); do [ "$(tooltip)" = "Alarm (aktiverad)" ] && break; sleep 0.05; done
