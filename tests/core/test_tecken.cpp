@@ -2,6 +2,8 @@
 // folding and the file-name wildcards.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "core/tecken.h"
@@ -9,11 +11,30 @@
 namespace ringvaka {
 namespace {
 
+// A case's texts as printable ASCII, each other byte as \xNN: the names of
+// the cases stay the same from one run to the next.
+std::string shown(const std::string& text) {
+    std::string out = "'";
+    for (const char ch : text) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b >= 0x20 && b < 0x7F && b != '\\') {
+            out += ch;
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", b);
+            out += hex;
+        }
+    }
+    return out + "'";
+}
+
 struct LäsCase {
     std::string text;
     std::size_t i;
     Tecken väntat;
 };
+
+void PrintTo(const LäsCase& c, std::ostream* os) { *os << shown(c.text) << " at " << c.i; }
 
 class LäsTecken : public ::testing::TestWithParam<LäsCase> {};
 
@@ -43,6 +64,8 @@ struct AntalCase {
     std::string text;
     std::size_t antal;
 };
+
+void PrintTo(const AntalCase& c, std::ostream* os) { *os << shown(c.text); }
 
 class AntalTecken : public ::testing::TestWithParam<AntalCase> {};
 
@@ -85,6 +108,11 @@ struct MönsterCase {
     Skiftläge skiftläge;
     bool träff;
 };
+
+void PrintTo(const MönsterCase& c, std::ostream* os) {
+    *os << shown(c.mönster) << " against " << shown(c.namn)
+        << (c.skiftläge == Skiftläge::Lika ? " ignoring case" : "");
+}
 
 class MatcharMönster : public ::testing::TestWithParam<MönsterCase> {};
 
