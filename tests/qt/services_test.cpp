@@ -121,10 +121,13 @@ TEST(QtLauncher, OtherFilesGoToTheOpenerAsOneAbsoluteArgument) {
     dir.write("sub folder/inside", "x");
     const auto old = std::filesystem::current_path();
     std::filesystem::current_path(dir.dir());
+    // One at a time: two openers started together may write in either order.
     launcher.open("-leading.txt");
+    expected += "/|1|" + dir.file("-leading.txt") + "\n";
+    EXPECT_TRUE(test::wait_for([&] { return test::read_bytes(log) == expected; }, 5000)) << test::read_bytes(log);
     launcher.open("sub folder/");  // a folder opens like a document
     std::filesystem::current_path(old);
-    expected += "/|1|" + dir.file("-leading.txt") + "\n" + "/|1|" + dir.file("sub folder/") + "\n";
+    expected += "/|1|" + dir.file("sub folder/") + "\n";
     EXPECT_TRUE(test::wait_for([&] { return test::read_bytes(log) == expected; }, 5000)) << test::read_bytes(log);
     EXPECT_FALSE(std::filesystem::exists(dir.file("pwned")));
 }
