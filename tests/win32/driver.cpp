@@ -3,6 +3,7 @@
 //   driver set-edit OLD NEW            types NEW over the text box holding OLD
 //   driver click CAPTION               presses the button with that caption
 //   driver file-version PATH           prints an exe's file version, a.b.c.d
+//   driver icon-count PATH             prints how many icons an exe carries
 // Each acts on the program's main window (class RingvakaForm, "Ringvaka").
 #include <windows.h>
 
@@ -81,6 +82,11 @@ int main(int argc, char** argv) {
         }
         std::printf("%u.%u.%u.%u\n", HIWORD(info->dwFileVersionMS), LOWORD(info->dwFileVersionMS),
                     HIWORD(info->dwFileVersionLS), LOWORD(info->dwFileVersionLS));
+        return 0;
+    }
+    if (cmd == "icon-count") {
+        const std::wstring path(argv[2], argv[2] + std::strlen(argv[2]));
+        std::printf("%u\n", ExtractIconExW(path.c_str(), -1, nullptr, nullptr, 0));
         return 0;
     }
     if (cmd == "click") {

@@ -32,6 +32,8 @@ rm -rf "$work" && mkdir -p "$work"
 
 version=$(wine "$driver" file-version "$(winepath -w "$setup")" </dev/null | tr -d '\r')
 [ "$version" = "2.0.0.0" ] || fail "the installer's file version is '$version'"
+icons=$(wine "$driver" icon-count "$(winepath -w "$setup")" </dev/null | tr -d '\r')
+[ "${icons:-0}" -ge 1 ] || fail "the installer carries no icon"
 
 # The user's folders as Windows names them, and as Linux paths.
 winvar() { wine cmd /c echo "%$1%" </dev/null 2>/dev/null | tr -d '\r'; }
