@@ -23,6 +23,7 @@ CaretRest::~CaretRest() {
 bool CaretRest::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress:
+        case QEvent::InputMethod:  // text typed through an input method
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::FocusIn:

@@ -14,8 +14,9 @@ namespace ringvaka::qt {
 // Watches the whole application's input. While keys and clicks come, the
 // caret blinks at the desktop's own rate; once `blink_time` has passed
 // without one, the caret stays shown and still (Qt's text boxes draw a caret
-// that does not blink when the flash time is 0). The next key or click, or a
-// text box taking the focus, starts it blinking again. One per program.
+// that does not blink when the flash time is 0). The next key, click or text
+// from an input method, or a text box taking the focus, starts it blinking
+// again. One per program.
 class CaretRest : public QObject {
 public:
     explicit CaretRest(std::chrono::milliseconds blink_time = caret_blink_time);

@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QStyleHints>
 #include <QTest>
@@ -120,6 +121,11 @@ TEST_F(CaretRestTest, AKeyAClickOrTheFocusStartsTheBlinkAgain) {
     const Case cases[] = {
         {"a key", [&] { QTest::keyClick(edit_, Qt::Key_A); }},
         {"a click", [&] { QTest::mouseClick(edit_, Qt::LeftButton); }},
+        {"text from an input method", [&] {
+             QInputMethodEvent typed;
+             typed.setCommitString(QStringLiteral("å"));
+             QCoreApplication::sendEvent(edit_, &typed);
+         }},
         {"the focus", [&] {
              other_->setFocus();
              edit_->setFocus();
