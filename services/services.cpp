@@ -14,4 +14,13 @@ bool starts_as_program(std::string_view first_bytes) {
 
 void starta_fil(Launcher& launcher, const std::string& path) { launcher.open(path); }
 
+void TrayIcon::raiseMouseDown(int button) noexcept {
+    if (!MouseDown) return;
+    try {
+        MouseDown(button);
+    } catch (...) {
+        // the window's handler reports what it must itself
+    }
+}
+
 }  // namespace ringvaka

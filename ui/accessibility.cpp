@@ -19,7 +19,7 @@ bool has_letter_or_digit(std::string_view text) {
 
 const ControlSpec* naming_label(const FormSpec& form, const ControlSpec& control) {
     if (control.labelledBy.empty()) return nullptr;
-    return form.find(control.labelledBy);
+    return &form.row(control.labelledBy);
 }
 
 std::string_view accessible_name(const FormSpec& form, const ControlSpec& control) {

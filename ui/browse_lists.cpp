@@ -86,10 +86,10 @@ BrowseLists::BrowseLists(PathStyle style) : style_(style), separator_(style == P
 void BrowseLists::attach(Form& form) {
     form_ = &form;
     for (const ControlSpec& c : form.spec().controls) {
-        if (c.kind == ControlKind::DriveList) names_[static_cast<int>(BrowseList::Drives)] = std::string(c.name);
-        if (c.kind == ControlKind::DirList) names_[static_cast<int>(BrowseList::Folders)] = std::string(c.name);
+        if (c.kind == ControlKind::DriveList) ids_[static_cast<int>(BrowseList::Drives)] = form.spec().idOf(c);
+        if (c.kind == ControlKind::DirList) ids_[static_cast<int>(BrowseList::Folders)] = form.spec().idOf(c);
         if (c.kind == ControlKind::FileList) {
-            names_[static_cast<int>(BrowseList::Files)] = std::string(c.name);
+            ids_[static_cast<int>(BrowseList::Files)] = form.spec().idOf(c);
             if (!c.pattern.empty()) pattern_ = std::string(c.pattern);
         }
     }
@@ -109,15 +109,15 @@ void BrowseLists::attach(Form& form) {
     }
 }
 
-std::optional<BrowseList> BrowseLists::listOf(std::string_view control) const {
+std::optional<BrowseList> BrowseLists::listOf(ControlId control) const {
     for (int i = 0; i < 3; ++i)
-        if (!names_[i].empty() && names_[i] == control) return static_cast<BrowseList>(i);
+        if (ids_[i] && *ids_[i] == control) return static_cast<BrowseList>(i);
     return std::nullopt;
 }
 
-BrowseList BrowseLists::list(std::string_view control) const {
+BrowseList BrowseLists::list(ControlId control) const {
     const auto l = listOf(control);
-    if (!l) throw Failure(kWrongCall, "not a list: " + std::string(control));
+    if (!l) throw ProgrammingError(std::string(control.name()) + " is not a list", errors::kWrongKind);
     return *l;
 }
 
@@ -260,7 +260,7 @@ void BrowseLists::refillFiles() {
 
 // ---- The dialog's calls ----
 
-void BrowseLists::setListPath(std::string_view control, const std::string& text) {
+void BrowseLists::setListPath(ControlId control, const std::string& text) {
     switch (list(control)) {
         case BrowseList::Drives: {
             const auto d = driveNamedBy(text);
@@ -289,7 +289,7 @@ void BrowseLists::setListPath(std::string_view control, const std::string& text)
     }
 }
 
-std::string BrowseLists::listPath(std::string_view control) const {
+std::string BrowseLists::listPath(ControlId control) const {
     switch (list(control)) {
         case BrowseList::Drives: return drive_ < 0 ? std::string() : drives_[static_cast<std::size_t>(drive_)].label;
         case BrowseList::Folders: return folder_;
@@ -298,19 +298,19 @@ std::string BrowseLists::listPath(std::string_view control) const {
     return {};
 }
 
-void BrowseLists::setPattern(std::string_view control, const std::string& pattern) {
-    if (list(control) != BrowseList::Files) throw Failure(kWrongCall, "not a file list");
+void BrowseLists::setPattern(ControlId control, const std::string& pattern) {
+    if (list(control) != BrowseList::Files) throw ProgrammingError(std::string(control.name()) + " is not the file list", errors::kWrongKind);
     pattern_ = pattern;
     refillFiles();
 }
 
-std::string BrowseLists::pattern(std::string_view control) const {
-    if (list(control) != BrowseList::Files) throw Failure(kWrongCall, "not a file list");
+std::string BrowseLists::pattern(ControlId control) const {
+    if (list(control) != BrowseList::Files) throw ProgrammingError(std::string(control.name()) + " is not the file list", errors::kWrongKind);
     return pattern_;
 }
 
-std::string BrowseLists::selectedFile(std::string_view control) const {
-    if (list(control) != BrowseList::Files) throw Failure(kWrongCall, "not a file list");
+std::string BrowseLists::selectedFile(ControlId control) const {
+    if (list(control) != BrowseList::Files) throw ProgrammingError(std::string(control.name()) + " is not the file list", errors::kWrongKind);
     return selected_ < 0 ? std::string() : files_[static_cast<std::size_t>(selected_)];
 }
 
@@ -352,15 +352,15 @@ void BrowseLists::changed(BrowseList l) {
 
 void BrowseLists::raise(BrowseList l) {
     if (!form_) return;
-    const std::string& name = names_[static_cast<int>(l)];
-    try {
+    const std::optional<ControlId>& id = ids_[static_cast<int>(l)];
+    if (!id) return;
+    // The form reports what it must itself; a list's event ends here.
+    handle_event([&] {
         if (l == BrowseList::Files)
-            form_->click(name);
+            form_->click(*id);
         else
-            form_->change(name);
-    } catch (...) {
-        // The form reports what it must itself; a list's event ends here.
-    }
+            form_->change(*id);
+    });
 }
 
 }  // namespace ringvaka::ui

@@ -35,11 +35,9 @@ class BrowseLists {
 public:
     // The error numbers of a refused text: a folder that cannot be shown, and
     // a drive that does not exist or is not ready. A call to a control that is
-    // not a list (or not the file list) is refused as a wrong call, as any
-    // call the control's kind does not offer (services/failure.h).
+    // not a list (or not the file list) is a ProgrammingError.
     static constexpr int kPathNotFound = errors::kPathNotFound;
     static constexpr int kDeviceUnavailable = errors::kDeviceUnavailable;
-    static constexpr int kWrongCall = errors::kWrongKind;
 
     struct Drive {
         std::string label;  // as the drive list shows and reports it: "c: [System]", "Hem (/root)"
@@ -72,14 +70,14 @@ public:
     // the file list, with its drive chosen. Raises nothing.
     void attach(Form& form);
 
-    // The dialog's list calls (FormView), by control name. setListPath throws
+    // The dialog's list calls (FormView). setListPath throws
     // Failure when the list cannot show the text, and the list stays as it
     // was; the change events it raises reach the form before it returns.
-    void setListPath(std::string_view control, const std::string& text);
-    std::string listPath(std::string_view control) const;
-    void setPattern(std::string_view control, const std::string& pattern);
-    std::string pattern(std::string_view control) const;
-    std::string selectedFile(std::string_view control) const;
+    void setListPath(ControlId control, const std::string& text);
+    std::string listPath(ControlId control) const;
+    void setPattern(ControlId control, const std::string& pattern);
+    std::string pattern(ControlId control) const;
+    std::string selectedFile(ControlId control) const;
 
     // What the user does. A drive chosen in the drive list stays chosen even
     // when it cannot be read; a folder that can no longer be opened leaves
@@ -95,7 +93,7 @@ public:
     int currentFolderItem() const { return folderItem_; }
     const std::vector<std::string>& files() const { return files_; }
     int selectedFileIndex() const { return selected_; }
-    std::optional<BrowseList> listOf(std::string_view control) const;
+    std::optional<BrowseList> listOf(ControlId control) const;
 
     // Runs when a list's items or its chosen item changed: show it again.
     std::function<void(BrowseList)> shown;
@@ -129,12 +127,12 @@ private:
     void refillFiles();
     void raise(BrowseList list);
     void changed(BrowseList list);
-    BrowseList list(std::string_view control) const;
+    BrowseList list(ControlId control) const;
 
     PathStyle style_;
     char separator_;
     Form* form_ = nullptr;
-    std::string names_[3];  // control names by BrowseList
+    std::optional<ControlId> ids_[3];  // the list controls by BrowseList
 
     std::vector<Drive> drives_;
     int drive_ = -1;

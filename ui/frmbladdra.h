@@ -7,12 +7,22 @@
 #include <string_view>
 
 #include "ui/environment.h"
+#include "ui/forms.h"
 #include "ui/view.h"
 
 namespace ringvaka::ui {
 
 class frmbläddra : public Form {
 public:
+    // The controls, as in the table.
+    static constexpr ControlId File1 = kFrmbläddra.id("File1");
+    static constexpr ControlId Drive1 = kFrmbläddra.id("Drive1");
+    static constexpr ControlId Dir1 = kFrmbläddra.id("Dir1");
+    static constexpr ControlId cmdok = kFrmbläddra.id("cmdok");
+    static constexpr ControlId cmdprova = kFrmbläddra.id("cmdprova");
+    static constexpr ControlId lblljud = kFrmbläddra.id("lblljud");
+    static constexpr ControlId cmdavbryt = kFrmbläddra.id("cmdavbryt");
+
     // huvudfönster is the main window's view: the dialog is centred on it and
     // modal over it, and OK writes the chosen path into one of its fields.
     frmbläddra(Environment& env, FormView& huvudfönster);
@@ -20,8 +30,7 @@ public:
     frmbläddra& operator=(const frmbläddra&) = delete;
 
     const FormSpec& spec() const override;
-    void click(std::string_view control) override;
-    void change(std::string_view control) override;
+    std::span<const EventHandler> handlers() const override;
 
     // Creates the window (hidden) and runs Form_Load, unless already loaded.
     void Load();

@@ -25,8 +25,21 @@ constexpr const char* kAvslutaFråga =
 
 // The setting fields that are locked while the alarm is armed, in the order
 // the display switches lock and unlock them.
-constexpr std::string_view kLåsta[] = {"txttid", "txtljud", "txtupprepa", "txtintervall", "cmdfil",
-                                       "cmdtestaljud", "cmdbläddrafil", "txtfil", "cmdtestafil"};
+constexpr ControlId kLåsta[] = {frmmain::txttid,       frmmain::txtljud,       frmmain::txtupprepa,
+                                frmmain::txtintervall,  frmmain::cmdfil,        frmmain::cmdtestaljud,
+                                frmmain::cmdbläddrafil, frmmain::txtfil,        frmmain::cmdtestafil};
+
+constexpr EventHandler kHandlers[] = {
+    {frmmain::cmdaktivera, Event::Click, handler<&frmmain::cmdaktivera_Click>},
+    {frmmain::cmdavaktivera, Event::Click, handler<&frmmain::cmdavaktivera_Click>},
+    {frmmain::cmdavsluta, Event::Click, handler<&frmmain::cmdavsluta_Click>},
+    {frmmain::cmdstäng, Event::Click, handler<&frmmain::cmdstäng_Click>},
+    {frmmain::cmdfil, Event::Click, handler<&frmmain::cmdfil_Click>},
+    {frmmain::cmdbläddrafil, Event::Click, handler<&frmmain::cmdbläddrafil_Click>},
+    {frmmain::cmdom, Event::Click, handler<&frmmain::cmdom_Click>},
+    {frmmain::cmdtestaljud, Event::Click, handler<&frmmain::cmdtestaljud_Click>},
+    {frmmain::cmdtestafil, Event::Click, handler<&frmmain::cmdtestafil_Click>},
+};
 
 }  // namespace
 
@@ -36,17 +49,7 @@ frmmain::~frmmain() { env_.tray.MouseDown = nullptr; }
 
 const FormSpec& frmmain::spec() const { return frmmain_spec(); }
 
-void frmmain::click(std::string_view c) {
-    if (c == "cmdaktivera") cmdaktivera_Click();
-    else if (c == "cmdavaktivera") cmdavaktivera_Click();
-    else if (c == "cmdavsluta") cmdavsluta_Click();
-    else if (c == "cmdstäng") cmdstäng_Click();
-    else if (c == "cmdfil") cmdfil_Click();
-    else if (c == "cmdbläddrafil") cmdbläddrafil_Click();
-    else if (c == "cmdom") cmdom_Click();
-    else if (c == "cmdtestaljud") cmdtestaljud_Click();
-    else if (c == "cmdtestafil") cmdtestafil_Click();
-}
+std::span<const EventHandler> frmmain::handlers() const { return kHandlers; }
 
 void frmmain::timer() { Timer1_Timer(); }
 
@@ -62,8 +65,8 @@ void frmmain::Load() {
 // from starting, so every step here is skipped when it fails.
 void frmmain::Form_Load() {
     FormView& v = *view_;
-    steg([&] { v.setText("lblutfört", "0"); });
-    steg([&] { v.setLeft("imgon", frmmain_spec().find("imgoff")->left); });
+    steg([&] { v.setText(lblutfört, "0"); });
+    steg([&] { v.setLeft(imgon, frmmain_spec().at(imgoff).left); });
     env_.tray.MouseDown = [this](int button) { TrayIcon1_MouseDown(button); };
     steg([&] { env_.tray.ToolTipText(kTrayIdle); });
     steg([&] { env_.tray.IconPicture(Picture::AppIcon); });
@@ -71,13 +74,13 @@ void frmmain::Form_Load() {
 
     StoredFields fält;
     steg([&] {
-        fält = {v.text("txtljud"), v.text("txttid"), v.text("txtupprepa"), v.text("txtintervall")};
+        fält = {v.text(txtljud), v.text(txttid), v.text(txtupprepa), v.text(txtintervall)};
     });
     steg([&] { läs_inställningar(env_.places, fält); });
-    steg([&] { v.setText("txtljud", fält.ljud); });
-    steg([&] { v.setText("txttid", fält.tid); });
-    steg([&] { v.setText("txtupprepa", fält.upprepa); });
-    steg([&] { v.setText("txtintervall", fält.intervall); });
+    steg([&] { v.setText(txtljud, fält.ljud); });
+    steg([&] { v.setText(txttid, fält.tid); });
+    steg([&] { v.setText(txtupprepa, fält.upprepa); });
+    steg([&] { v.setText(txtintervall, fält.intervall); });
 }
 
 // Close rule. Without a notification area a hidden window could never be
@@ -112,14 +115,17 @@ void frmmain::rapportera_fel(int number) {
 void frmmain::cmdaktivera_Click() {
     try {
         FormView& v = *view_;
-        AlarmSettings s{v.text("txtljud"), v.text("txttid"), v.text("txtupprepa"),
-                        v.text("txtintervall"), v.text("txtfil")};
+        AlarmSettings s{v.text(txtljud), v.text(txttid), v.text(txtupprepa),
+                        v.text(txtintervall), v.text(txtfil)};
         ArmOutcome utfall = engine_.aktivera_alarm(s, env_.fil_finns);
         if (utfall.failure) {
             rapportera_fel(*utfall.failure);
             return;
         }
         utför(utfall.actions);
+    } catch (const ProgrammingError& e) {
+        report_programming_error(e);
+        rapportera_fel(e.number);
     } catch (const Failure& f) {
         rapportera_fel(f.number);
     } catch (const std::exception&) {
@@ -130,6 +136,9 @@ void frmmain::cmdaktivera_Click() {
 void frmmain::cmdavaktivera_Click() {
     try {
         utför(engine_.avaktivera_alarm());
+    } catch (const ProgrammingError& e) {
+        report_programming_error(e);
+        rapportera_fel(e.number);
     } catch (const Failure& f) {
         rapportera_fel(f.number);
     } catch (const std::exception&) {
@@ -151,7 +160,7 @@ void frmmain::utför(const AlarmActions& actions) {
                 if constexpr (std::is_same_v<T, action::ShowWarning>)
                     view_->messageBox(x.text, MessageKind::Warning);
                 else if constexpr (std::is_same_v<T, action::SetAlarmTime>)
-                    view_->setText("txttid", x.tid);
+                    view_->setText(txttid, x.tid);
                 else if constexpr (std::is_same_v<T, action::ShowArmed>)
                     visa_aktiverad(x);
                 else if constexpr (std::is_same_v<T, action::ShowIdle>)
@@ -159,11 +168,11 @@ void frmmain::utför(const AlarmActions& actions) {
                 else if constexpr (std::is_same_v<T, action::OpenFile>)
                     starta_fil(env_.launcher, x.path);
                 else if constexpr (std::is_same_v<T, action::ShowNextRing>)
-                    view_->setText("lbltidnästa", x.tidnästa);
+                    view_->setText(lbltidnästa, x.tidnästa);
                 else if constexpr (std::is_same_v<T, action::PlaySound>)
                     spela_ljud(env_.sound, x.path);
                 else if constexpr (std::is_same_v<T, action::ShowRingsDone>)
-                    view_->setText("lblutfört", x.utfört);
+                    view_->setText(lblutfört, x.utfört);
             },
             a);
     }
@@ -171,19 +180,19 @@ void frmmain::utför(const AlarmActions& actions) {
 
 void frmmain::visa_aktiverad(const action::ShowArmed& armed) {
     FormView& v = *view_;
-    v.setText("lbltidnästa", armed.tidnästa);
-    v.setText("lblutfört", armed.utfört);
+    v.setText(lbltidnästa, armed.tidnästa);
+    v.setText(lblutfört, armed.utfört);
     v.setTimerInterval(armed.period_ms);
-    v.setText("lblaktiv", kAktiverad);
-    v.setColour("lblaktiv", Colour::rgb(0, 128, 0));
-    v.setVisible("imgon", true);
-    v.setVisible("imgoff", false);
-    v.setBold("cmdaktivera", false);
-    v.setBold("cmdavaktivera", true);
-    v.setEnabled("cmdaktivera", false);
-    v.setEnabled("cmdavaktivera", true);
+    v.setText(lblaktiv, kAktiverad);
+    v.setColour(lblaktiv, Colour::rgb(0, 128, 0));
+    v.setVisible(imgon, true);
+    v.setVisible(imgoff, false);
+    v.setBold(cmdaktivera, false);
+    v.setBold(cmdavaktivera, true);
+    v.setEnabled(cmdaktivera, false);
+    v.setEnabled(cmdavaktivera, true);
     for (auto c : kLåsta) v.setEnabled(c, false);
-    v.setFocus("cmdavaktivera");
+    v.setFocus(cmdavaktivera);
     env_.tray.ToolTipText(kTrayArmed);
     env_.tray.IconPicture(Picture::AppIcon);  // imgon's picture
 }
@@ -191,17 +200,17 @@ void frmmain::visa_aktiverad(const action::ShowArmed& armed) {
 void frmmain::visa_inaktiverad() {
     FormView& v = *view_;
     v.setTimerInterval(0);
-    v.setText("lblaktiv", kEjAktiverad);
-    v.setColour("lblaktiv", Colour::buttonText());
-    v.setVisible("imgon", false);
-    v.setVisible("imgoff", true);
-    v.setText("lbltidnästa", "--:--");
-    v.setBold("cmdaktivera", true);
-    v.setBold("cmdavaktivera", false);
-    v.setEnabled("cmdaktivera", true);
-    v.setEnabled("cmdavaktivera", false);
+    v.setText(lblaktiv, kEjAktiverad);
+    v.setColour(lblaktiv, Colour::buttonText());
+    v.setVisible(imgon, false);
+    v.setVisible(imgoff, true);
+    v.setText(lbltidnästa, "--:--");
+    v.setBold(cmdaktivera, true);
+    v.setBold(cmdavaktivera, false);
+    v.setEnabled(cmdaktivera, true);
+    v.setEnabled(cmdavaktivera, false);
     for (auto c : kLåsta) v.setEnabled(c, true);
-    v.setFocus("cmdaktivera");
+    v.setFocus(cmdaktivera);
     env_.tray.ToolTipText(kTrayIdle);
     env_.tray.IconPicture(Picture::AppIcon);  // imgoff's picture
 }
@@ -212,12 +221,12 @@ void frmmain::visa_inaktiverad() {
 void frmmain::cmdavsluta_Click() {
     FormView& v = *view_;
     steg([&] {
-        StoredFields fält{v.text("txtljud"), v.text("txttid"), v.text("txtupprepa"),
-                          v.text("txtintervall")};
+        StoredFields fält{v.text(txtljud), v.text(txttid), v.text(txtupprepa),
+                          v.text(txtintervall)};
         spara_inställningar(env_.places, fält);
     });
     bool aktiverad = true;
-    steg([&] { aktiverad = v.text("lblaktiv") == kAktiverad; });
+    steg([&] { aktiverad = v.text(lblaktiv) == kAktiverad; });
     if (aktiverad) {
         MessageAnswer svar = MessageAnswer::No;
         steg([&] { svar = v.messageBox(kAvslutaFråga, MessageKind::Question); });
@@ -240,8 +249,8 @@ void frmmain::cmdbläddrafil_Click() {
     steg([&] {
         frmbläddra dialog(env_, *view_);
         dialog.Load();
-        steg([&] { dialog.view().setEnabled("cmdprova", false); });
-        steg([&] { dialog.view().setPattern("File1", "*.*"); });
+        steg([&] { dialog.view().setEnabled(frmbläddra::cmdprova, false); });
+        steg([&] { dialog.view().setPattern(frmbläddra::File1, "*.*"); });
         dialog.Show();
     });
 }
@@ -254,12 +263,12 @@ void frmmain::cmdom_Click() {
 }
 
 void frmmain::cmdtestaljud_Click() {
-    steg([&] { spela_ljud(env_.sound, view_->text("txtljud")); });
+    steg([&] { spela_ljud(env_.sound, view_->text(txtljud)); });
 }
 
 void frmmain::cmdtestafil_Click() {
     steg([&] {
-        const std::string fil = view_->text("txtfil");
+        const std::string fil = view_->text(txtfil);
         if (fil.empty()) {
             view_->messageBox(kIngenFil, MessageKind::Warning);
             return;

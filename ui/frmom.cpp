@@ -11,9 +11,15 @@ frmom::frmom(Environment& env, FormView& huvudfönster) : env_(env), huvudfönst
 
 const FormSpec& frmom::spec() const { return frmom_spec(); }
 
-void frmom::click(std::string_view c) {
-    if (c == "cmdok") cmdok_Click();
-}
+namespace {
+
+constexpr EventHandler kHandlers[] = {
+    {frmom::cmdok, Event::Click, handler<&frmom::cmdok_Click>},
+};
+
+}  // namespace
+
+std::span<const EventHandler> frmom::handlers() const { return kHandlers; }
 
 void frmom::Load() {
     if (view_) return;
@@ -29,9 +35,9 @@ void frmom::Show() {
 void frmom::Form_Load() {
     FormView& v = *view_;
     steg([&] { v.setWindowIcon(Picture::AppIcon); });
-    steg([&] { v.setPicture("Image1", Picture::AppIcon); });
+    steg([&] { v.setPicture(Image1, Picture::AppIcon); });
     steg([&] {
-        v.setText("lblversion", "Version: " + std::to_string(env_.versionMajor) + "." +
+        v.setText(lblversion, "Version: " + std::to_string(env_.versionMajor) + "." +
                                     std::to_string(env_.versionMinor));
     });
 }

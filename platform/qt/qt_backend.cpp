@@ -35,8 +35,10 @@ namespace {
 
 using ui::ControlKind;
 
-using errors::kNoSuchControl;
-using errors::kWrongKind;
+// A call that the control's kind does not offer: a fault of the program.
+[[noreturn]] void wrong_kind(ui::ControlId control, const char* call) {
+    throw ui::ProgrammingError(std::string(control.name()) + " has no " + call, errors::kWrongKind);
+}
 
 QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -278,14 +280,6 @@ QtFormView::~QtFormView() {
     delete window_.data();  // nullptr when the owner's window took it along
 }
 
-void QtFormView::handle(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (...) {
-        // The form reports what it must itself; here nothing may unwind.
-    }
-}
-
 void QtFormView::build() {
     const ui::FormSpec& spec = form_.spec();
     const bool sizable = spec.border == ui::Border::Sizable;
@@ -318,12 +312,9 @@ void QtFormView::build() {
 
     for (const ui::ControlSpec* c : order) {
         QWidget* parent = window_;
-        if (!c->parent.empty()) {
-            const auto it = controls_.find(c->parent);
-            if (it != controls_.end()) parent = it->second.widget;
-        }
+        if (const ui::ControlSpec* frame = spec.parent(*c)) parent = controls_.at(std::string(frame->name)).widget;
         QWidget* w = nullptr;
-        const std::string name(c->name);
+        const ui::ControlId name = spec.idOf(*c);
         switch (c->kind) {
             case ControlKind::Frame: {
                 auto* box = new QGroupBox(q(c->caption), parent);
@@ -363,7 +354,7 @@ void QtFormView::build() {
                 button->setAutoDefault(false);
                 button->setDefault(false);
                 QObject::connect(button, &QPushButton::clicked, window_, [this, name] {
-                    handle([&] { form_.click(name); });
+                    ui::handle_event([&] { form_.click(name); });
                 });
                 w = button;
                 break;
@@ -386,7 +377,7 @@ void QtFormView::build() {
         w->setEnabled(c->enabled);
         w->setHidden(!c->visible);
         if (!focusable(c->kind)) w->setFocusPolicy(Qt::NoFocus);
-        controls_.emplace(name, Control{c, w});
+        controls_.emplace(std::string(c->name), Control{c, w});
         if (c->kind == ControlKind::Image && c->appIcon) setPicture(name, Picture::AppIcon);
     }
 
@@ -418,29 +409,25 @@ void QtFormView::build() {
     if (spec.hasTimer) {
         timer_ = new QTimer(window_);
         timer_->setTimerType(Qt::PreciseTimer);  // coarse timers drift by up to a second a tick
-        QObject::connect(timer_, &QTimer::timeout, window_, [this] { handle([&] { form_.timer(); }); });
+        QObject::connect(timer_, &QTimer::timeout, window_, [this] { ui::handle_event([&] { form_.timer(); }); });
     }
 }
 
-const QtFormView::Control& QtFormView::control(std::string_view name) const {
-    const auto it = controls_.find(name);
-    if (it == controls_.end()) throw Failure(kNoSuchControl, "no control " + std::string(name));
-    return it->second;
+const QtFormView::Control& QtFormView::control(ui::ControlId name) const {
+    form_.spec().at(name);  // a control of another form is refused
+    return controls_.at(std::string(name.name()));
 }
 
-QWidget* QtFormView::widget(std::string_view name) const {
-    const auto it = controls_.find(name);
-    return it == controls_.end() ? nullptr : it->second.widget;
-}
+QWidget* QtFormView::widget(ui::ControlId name) const { return control(name).widget; }
 
 ui::BrowseLists& QtFormView::lists() const {
-    if (!lists_) throw Failure(ui::BrowseLists::kWrongCall, "the window has no lists");
+    if (!lists_) throw ui::ProgrammingError(std::string(form_.spec().name) + " has no lists", errors::kWrongKind);
     return *lists_;
 }
 
 void QtFormView::showList(ui::BrowseList list) {
     for (const auto& [n, ctl] : controls_) {
-        if (lists_->listOf(n) != list) continue;
+        if (lists_->listOf(form_.spec().idOf(*ctl.spec)) != list) continue;
         if (auto* drives = dynamic_cast<DriveList*>(ctl.widget)) drives->refresh();
         if (auto* dirs = dynamic_cast<DirList*>(ctl.widget)) dirs->refresh();
         if (auto* files = dynamic_cast<FileList*>(ctl.widget)) files->refresh();
@@ -452,9 +439,9 @@ void QtFormView::nameLists() {
     if (!lists_) return;
     std::string drive, folder, pattern;
     for (const auto& [n, ctl] : controls_) {
-        if (ctl.spec->kind == ControlKind::DriveList) drive = lists_->listPath(n);
-        if (ctl.spec->kind == ControlKind::DirList) folder = lists_->listPath(n);
-        if (ctl.spec->kind == ControlKind::FileList) pattern = lists_->pattern(n);
+        if (ctl.spec->kind == ControlKind::DriveList) drive = lists_->listPath(form_.spec().idOf(*ctl.spec));
+        if (ctl.spec->kind == ControlKind::DirList) folder = lists_->listPath(form_.spec().idOf(*ctl.spec));
+        if (ctl.spec->kind == ControlKind::FileList) pattern = lists_->pattern(form_.spec().idOf(*ctl.spec));
     }
     for (const auto& [n, ctl] : controls_) {
         const ControlKind kind = ctl.spec->kind;
@@ -463,14 +450,14 @@ void QtFormView::nameLists() {
     }
 }
 
-void QtFormView::setText(std::string_view name, const std::string& text) {
+void QtFormView::setText(ui::ControlId name, const std::string& text) {
     QWidget* w = control(name).widget;
     if (auto* label = qobject_cast<QLabel*>(w)) {
         label->setText(q(text));
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         // Kept whole: only typing is limited. A text too long to show is
         // held here and the box shows its beginning.
-        const std::string key(name);
+        const std::string key(name.name());
         QString shown;
         if (too_long_to_show(text)) {
             shown = shown_part(text);
@@ -489,17 +476,17 @@ void QtFormView::setText(std::string_view name, const std::string& text) {
     } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
         box->setTitle(q(text));
     } else {
-        throw Failure(kWrongKind, "no text");
+        wrong_kind(name, "text");
     }
 }
 
-std::string QtFormView::text(std::string_view name) const {
+std::string QtFormView::text(ui::ControlId name) const {
     QWidget* w = control(name).widget;
     if (auto* label = qobject_cast<QLabel*>(w)) return u(label->text());
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         // The whole of a held text while the box still shows its beginning
         // unchanged; once the user has edited it, the box's own text.
-        const auto it = held_.find(name);
+        const auto it = held_.find(name.name());
         if (it != held_.end() && edit->text() == it->second.shown) return it->second.full;
         return u(edit->text());
     }
@@ -507,20 +494,20 @@ std::string QtFormView::text(std::string_view name) const {
     if (auto* box = qobject_cast<QGroupBox*>(w)) return u(box->title());
     if (lists_ && lists_->listOf(name) == ui::BrowseList::Files) return lists_->selectedFile(name);
     if (lists_ && lists_->listOf(name)) return lists_->listPath(name);
-    throw Failure(kWrongKind, "no text");
+    wrong_kind(name, "text");
 }
 
-void QtFormView::setEnabled(std::string_view name, bool enabled) { control(name).widget->setEnabled(enabled); }
+void QtFormView::setEnabled(ui::ControlId name, bool enabled) { control(name).widget->setEnabled(enabled); }
 
-bool QtFormView::isEnabled(std::string_view name) const { return control(name).widget->isEnabled(); }
+bool QtFormView::isEnabled(ui::ControlId name) const { return control(name).widget->isEnabled(); }
 
-void QtFormView::setVisible(std::string_view name, bool visible) { control(name).widget->setHidden(!visible); }
+void QtFormView::setVisible(ui::ControlId name, bool visible) { control(name).widget->setHidden(!visible); }
 
-void QtFormView::setBold(std::string_view name, bool bold) {
+void QtFormView::setBold(ui::ControlId name, bool bold) {
     control(name).widget->setFont(control_font(font_, bold));
 }
 
-void QtFormView::setColour(std::string_view name, ui::Colour colour) {
+void QtFormView::setColour(ui::ControlId name, ui::Colour colour) {
     QWidget* w = control(name).widget;
     QPalette pal = w->palette();
     const QColor c = colour.kind == ui::Colour::Rgb ? QColor(colour.r, colour.g, colour.b)
@@ -531,14 +518,14 @@ void QtFormView::setColour(std::string_view name, ui::Colour colour) {
     w->setPalette(pal);
 }
 
-void QtFormView::setLeft(std::string_view name, int twips) {
+void QtFormView::setLeft(ui::ControlId name, int twips) {
     QWidget* w = control(name).widget;
     w->move(pixels(twips), w->y());
 }
 
-void QtFormView::setPicture(std::string_view name, Picture picture) {
+void QtFormView::setPicture(ui::ControlId name, Picture picture) {
     auto* image = qobject_cast<QLabel*>(control(name).widget);
-    if (!image || control(name).spec->kind != ControlKind::Image) throw Failure(kWrongKind, "no picture");
+    if (!image || control(name).spec->kind != ControlKind::Image) wrong_kind(name, "picture");
     // Not stretched: the image takes the picture's size, 48 pixels where the
     // control is made for one that big (720 twips), else the standard icon
     // size of 32, as the Windows program does.
@@ -549,39 +536,39 @@ void QtFormView::setPicture(std::string_view name, Picture picture) {
     image->resize(size);
 }
 
-void QtFormView::setFocus(std::string_view name) {
+void QtFormView::setFocus(ui::ControlId name) {
     QWidget* w = control(name).widget;
     if (w->isEnabled() && w->focusPolicy() != Qt::NoFocus) w->setFocus(Qt::OtherFocusReason);
 }
 
 // The lists' rules are the model's.
-void QtFormView::setListPath(std::string_view name, const std::string& path) {
+void QtFormView::setListPath(ui::ControlId name, const std::string& path) {
     control(name);
     lists().setListPath(name, path);
 }
 
-std::string QtFormView::listPath(std::string_view name) const {
+std::string QtFormView::listPath(ui::ControlId name) const {
     control(name);
     return lists().listPath(name);
 }
 
-void QtFormView::setPattern(std::string_view name, const std::string& pattern) {
+void QtFormView::setPattern(ui::ControlId name, const std::string& pattern) {
     control(name);
     lists().setPattern(name, pattern);
 }
 
-std::string QtFormView::pattern(std::string_view name) const {
+std::string QtFormView::pattern(ui::ControlId name) const {
     control(name);
     return lists().pattern(name);
 }
 
-std::string QtFormView::selectedFile(std::string_view name) const {
+std::string QtFormView::selectedFile(ui::ControlId name) const {
     control(name);
     return lists().selectedFile(name);
 }
 
 void QtFormView::setTimerInterval(int ms) {
-    if (!timer_) throw Failure(kNoSuchControl, "no timer");
+    if (!timer_) throw ui::ProgrammingError(std::string(form_.spec().name) + " has no timer");
     if (ms <= 0)
         timer_->stop();
     else
@@ -650,7 +637,7 @@ void QtFormView::close() {
 
 void QtFormView::closeRequest() {
     bool cancel = false;
-    handle([&] { form_.unload(cancel); });
+    ui::handle_event([&] { form_.unload(cancel); });
     if (!cancel) close();
 }
 

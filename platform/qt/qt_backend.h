@@ -73,22 +73,22 @@ public:
     QtFormView(ui::Form& form, QtFormView* owner, std::function<void()> ended);
     ~QtFormView() override;
 
-    void setText(std::string_view control, const std::string& text) override;
-    std::string text(std::string_view control) const override;
-    void setEnabled(std::string_view control, bool enabled) override;
-    bool isEnabled(std::string_view control) const override;
-    void setVisible(std::string_view control, bool visible) override;
-    void setBold(std::string_view control, bool bold) override;
-    void setColour(std::string_view control, ui::Colour colour) override;
-    void setLeft(std::string_view control, int twips) override;
-    void setPicture(std::string_view control, Picture picture) override;
-    void setFocus(std::string_view control) override;
+    void setText(ui::ControlId control, const std::string& text) override;
+    std::string text(ui::ControlId control) const override;
+    void setEnabled(ui::ControlId control, bool enabled) override;
+    bool isEnabled(ui::ControlId control) const override;
+    void setVisible(ui::ControlId control, bool visible) override;
+    void setBold(ui::ControlId control, bool bold) override;
+    void setColour(ui::ControlId control, ui::Colour colour) override;
+    void setLeft(ui::ControlId control, int twips) override;
+    void setPicture(ui::ControlId control, Picture picture) override;
+    void setFocus(ui::ControlId control) override;
 
-    void setListPath(std::string_view control, const std::string& path) override;
-    std::string listPath(std::string_view control) const override;
-    void setPattern(std::string_view control, const std::string& pattern) override;
-    std::string pattern(std::string_view control) const override;
-    std::string selectedFile(std::string_view control) const override;
+    void setListPath(ui::ControlId control, const std::string& path) override;
+    std::string listPath(ui::ControlId control) const override;
+    void setPattern(ui::ControlId control, const std::string& pattern) override;
+    std::string pattern(ui::ControlId control) const override;
+    std::string selectedFile(ui::ControlId control) const override;
 
     void setTimerInterval(int ms) override;
 
@@ -104,7 +104,7 @@ public:
 
     // For the window and for tests.
     QWidget* window() const { return window_; }
-    QWidget* widget(std::string_view control) const;  // nullptr when there is none
+    QWidget* widget(ui::ControlId control) const;
     QTimer* timer() const { return timer_; }
     ui::Form& form() { return form_; }
     void closeRequest();  // the close box: asks the form, then unloads
@@ -114,14 +114,12 @@ private:
         const ui::ControlSpec* spec;
         QWidget* widget;
     };
-    const Control& control(std::string_view name) const;
+    const Control& control(ui::ControlId name) const;
     void build();
     void place();
     ui::BrowseLists& lists() const;
     void showList(ui::BrowseList list);
     void nameLists();  // each browse list named by what it shows now
-    // Calls a form handler; a failure never unwinds into the event loop.
-    void handle(const std::function<void()>& handler);
 
     ui::Form& form_;
     QtFormView* owner_;

@@ -84,12 +84,7 @@ QtTrayIcon::QtTrayIcon() : icon_(new QSystemTrayIcon) {
             case QSystemTrayIcon::DoubleClick: button = 1; break;
             default: return;
         }
-        if (!MouseDown) return;
-        try {
-            MouseDown(button);
-        } catch (...) {
-            // a handler's failure must not unwind through the event loop
-        }
+        raiseMouseDown(button);
     });
 }
 

@@ -101,7 +101,7 @@ LRESULT CALLBACK NotifyIcon::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             case WM_MBUTTONDOWN: button = 4; break;
             default: break;
         }
-        if (button && self->MouseDown) self->MouseDown(button);
+        if (button) self->raiseMouseDown(button);
         return 0;
     }
     if (self && msg == self->taskbarCreated_ && self->taskbarCreated_ != 0) {

@@ -160,14 +160,13 @@ Win32View::~Win32View() {
     if (boldFont_) DeleteObject(boldFont_);
 }
 
-Win32View::Control& Win32View::at(std::string_view name) {
-    auto it = index_.find(name);
-    if (it == index_.end()) throw Failure(errors::kNoSuchControl, "no control " + std::string(name));
-    return controls_[it->second];
+Win32View::Control& Win32View::at(ui::ControlId control) {
+    spec_.at(control);  // a control of another form is refused
+    return controls_[control.row()];
 }
 
-const Win32View::Control& Win32View::at(std::string_view name) const {
-    return const_cast<Win32View*>(this)->at(name);
+const Win32View::Control& Win32View::at(ui::ControlId control) const {
+    return const_cast<Win32View*>(this)->at(control);
 }
 
 Win32View::Control* Win32View::byWindow(HWND hwnd) {
@@ -221,7 +220,6 @@ void Win32View::createControls() {
         controls_[i].spec = &spec_.controls[i];
         controls_[i].bold = spec_.controls[i].bold;
         controls_[i].left = spec_.controls[i].left;
-        index_.emplace(std::string(spec_.controls[i].name), i);
     }
 
     HINSTANCE inst = GetModuleHandleW(nullptr);
@@ -284,7 +282,7 @@ void Win32View::createControls() {
         if (s->kind == ControlKind::TextBox && s->maxLength > 0)
             // Limits typing only; text set by the program is kept whole.
             SendMessageW(c.hwnd, EM_SETLIMITTEXT, static_cast<WPARAM>(s->maxLength), 0);
-        if (s->kind == ControlKind::Image && s->appIcon) setPicture(s->name, Picture::AppIcon);
+        if (s->kind == ControlKind::Image && s->appIcon) setPicture(spec_.idOf(*s), Picture::AppIcon);
         if (!s->tooltip.empty() && tooltip_) {
             TTTOOLINFOW ti{};
             ti.cbSize = sizeof ti;
@@ -308,8 +306,8 @@ void Win32View::createControls() {
 void Win32View::layout() {
     for (auto& c : controls_) {
         int x = c.left, y = c.spec->top;
-        if (!c.spec->parent.empty()) {
-            const Control& f = at(c.spec->parent);
+        if (const ControlSpec* frame = spec_.parent(*c.spec)) {
+            const Control& f = at(spec_.idOf(*frame));
             x += f.left;
             y += f.spec->top;
         }
@@ -350,11 +348,11 @@ void Win32View::focusFirst() {
     if (first) SetFocus(first);
 }
 
-void Win32View::setText(std::string_view control, const std::string& text) {
+void Win32View::setText(ui::ControlId control, const std::string& text) {
     SetWindowTextW(at(control).hwnd, widen(text).c_str());
 }
 
-std::string Win32View::text(std::string_view control) const {
+std::string Win32View::text(ui::ControlId control) const {
     HWND h = at(control).hwnd;
     const int n = GetWindowTextLengthW(h);
     std::wstring w(static_cast<size_t>(n) + 1, L'\0');
@@ -363,33 +361,35 @@ std::string Win32View::text(std::string_view control) const {
     return narrow(w);
 }
 
-void Win32View::setEnabled(std::string_view control, bool enabled) { EnableWindow(at(control).hwnd, enabled); }
+void Win32View::setEnabled(ui::ControlId control, bool enabled) { EnableWindow(at(control).hwnd, enabled); }
 
-bool Win32View::isEnabled(std::string_view control) const { return IsWindowEnabled(at(control).hwnd) != FALSE; }
+bool Win32View::isEnabled(ui::ControlId control) const { return IsWindowEnabled(at(control).hwnd) != FALSE; }
 
-void Win32View::setVisible(std::string_view control, bool visible) {
+void Win32View::setVisible(ui::ControlId control, bool visible) {
     ShowWindow(at(control).hwnd, visible ? SW_SHOWNA : SW_HIDE);
 }
 
-void Win32View::setBold(std::string_view control, bool bold) {
+void Win32View::setBold(ui::ControlId control, bool bold) {
     Control& c = at(control);
     c.bold = bold;
     applyFont(c);
 }
 
-void Win32View::setColour(std::string_view control, ui::Colour colour) {
+void Win32View::setColour(ui::ControlId control, ui::Colour colour) {
     Control& c = at(control);
     c.colour = colour;
     InvalidateRect(c.hwnd, nullptr, TRUE);
 }
 
-void Win32View::setLeft(std::string_view control, int twips) {
+void Win32View::setLeft(ui::ControlId control, int twips) {
     at(control).left = twips;
     layout();
 }
 
-void Win32View::setPicture(std::string_view control, Picture) {
+void Win32View::setPicture(ui::ControlId control, Picture) {
     Control& c = at(control);
+    if (c.spec->kind != ControlKind::Image)
+        throw ui::ProgrammingError(std::string(control.name()) + " has no picture", errors::kWrongKind);
     // The picture in its own size: 48 pixels where the control is made for
     // it, else the system's icon size.
     const int room = std::min(c.spec->width, c.spec->height);
@@ -397,7 +397,7 @@ void Win32View::setPicture(std::string_view control, Picture) {
     SendMessageW(c.hwnd, STM_SETICON, reinterpret_cast<WPARAM>(app_icon(size)), 0);
 }
 
-void Win32View::setFocus(std::string_view control) {
+void Win32View::setFocus(ui::ControlId control) {
     HWND h = at(control).hwnd;
     savedFocus_ = h;
     if (IsWindowVisible(hwnd_)) SetFocus(h);
@@ -406,13 +406,13 @@ void Win32View::setFocus(std::string_view control) {
 // The lists.
 
 ui::BrowseLists& Win32View::lists() const {
-    if (!lists_) throw Failure(ui::BrowseLists::kWrongCall, "the window has no lists");
+    if (!lists_) throw ui::ProgrammingError(std::string(spec_.name) + " has no lists", errors::kWrongKind);
     return *lists_;
 }
 
 void Win32View::showList(ui::BrowseList list) {
     for (const auto& c : controls_) {
-        if (lists_->listOf(c.spec->name) != list) continue;
+        if (lists_->listOf(id(c)) != list) continue;
         if (list == ui::BrowseList::Drives) show_drives(c.hwnd, *lists_);
         if (list == ui::BrowseList::Folders) show_folders(c.hwnd, *lists_);
         if (list == ui::BrowseList::Files) show_files(c.hwnd, *lists_);
@@ -420,27 +420,27 @@ void Win32View::showList(ui::BrowseList list) {
 }
 
 // The lists' rules are the model's.
-void Win32View::setListPath(std::string_view control, const std::string& path) {
+void Win32View::setListPath(ui::ControlId control, const std::string& path) {
     at(control);
     lists().setListPath(control, path);
 }
 
-std::string Win32View::listPath(std::string_view control) const {
+std::string Win32View::listPath(ui::ControlId control) const {
     at(control);
     return lists().listPath(control);
 }
 
-void Win32View::setPattern(std::string_view control, const std::string& pattern) {
+void Win32View::setPattern(ui::ControlId control, const std::string& pattern) {
     at(control);
     lists().setPattern(control, pattern);
 }
 
-std::string Win32View::pattern(std::string_view control) const {
+std::string Win32View::pattern(ui::ControlId control) const {
     at(control);
     return lists().pattern(control);
 }
 
-std::string Win32View::selectedFile(std::string_view control) const {
+std::string Win32View::selectedFile(ui::ControlId control) const {
     at(control);
     return lists().selectedFile(control);
 }
@@ -542,15 +542,15 @@ ui::MessageAnswer Win32View::messageBox(const std::string& text, ui::MessageKind
 
 // Events.
 
-void Win32View::command(int id, int code, HWND from) {
-    if (id < kFirstControlId) {
+void Win32View::command(int command, int code, HWND from) {
+    if (command < kFirstControlId) {
         // Enter (IDOK from IsDialogMessage) presses the button that has the
         // focus, or opens the folder chosen in the folder list; there is no
         // default button, and Esc (IDCANCEL) does nothing.
-        if (id == IDOK) {
+        if (command == IDOK) {
             Control* c = byWindow(GetFocus());
             if (c && c->spec->kind == ControlKind::Button && IsWindowEnabled(c->hwnd))
-                raise([&] { form_.click(c->spec->name); });
+                ui::handle_event([&] { form_.click(id(*c)); });
             if (c && c->spec->kind == ControlKind::DirList) {
                 const LRESULT sel = SendMessageW(c->hwnd, LB_GETCURSEL, 0, 0);
                 if (sel != LB_ERR) lists_->openFolder(static_cast<size_t>(sel));
@@ -558,19 +558,19 @@ void Win32View::command(int id, int code, HWND from) {
         }
         return;
     }
-    const size_t i = static_cast<size_t>(id - kFirstControlId);
+    const size_t i = static_cast<size_t>(command - kFirstControlId);
     if (i >= controls_.size() || controls_[i].hwnd != from) return;
     Control& c = controls_[i];
     switch (c.spec->kind) {
         case ControlKind::Button:
-            if (code == BN_CLICKED) raise([&] { form_.click(c.spec->name); });
+            if (code == BN_CLICKED) ui::handle_event([&] { form_.click(id(c)); });
             break;
         case ControlKind::FileList:
             if (code == LBN_SELCHANGE) {
                 const LRESULT sel = SendMessageW(c.hwnd, LB_GETCURSEL, 0, 0);
                 if (sel != LB_ERR) lists_->selectFile(static_cast<size_t>(sel));
             }
-            if (code == LBN_DBLCLK) raise([&] { form_.dblClick(c.spec->name); });
+            if (code == LBN_DBLCLK) ui::handle_event([&] { form_.dblClick(id(c)); });
             break;
         case ControlKind::DirList:
             if (code == LBN_DBLCLK) {
@@ -596,13 +596,13 @@ LRESULT Win32View::message(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_TIMER:
             if (wp == kTimerId) {
-                raise([&] { form_.timer(); });
+                ui::handle_event([&] { form_.timer(); });
                 return 0;
             }
             break;
         case WM_CLOSE: {
             bool cancel = false;
-            raise([&] { form_.unload(cancel); });
+            ui::handle_event([&] { form_.unload(cancel); });
             if (!cancel) close();
             return 0;
         }
@@ -652,7 +652,7 @@ LRESULT Win32View::message(UINT msg, WPARAM wp, LPARAM lp) {
             for (auto& c : controls_) applyFont(c);
             for (auto& c : controls_)
                 if (c.spec->kind == ControlKind::Image && SendMessageW(c.hwnd, STM_GETICON, 0, 0))
-                    setPicture(c.spec->name, Picture::AppIcon);
+                    setPicture(id(c), Picture::AppIcon);
             if (iconSet_) setWindowIcon(Picture::AppIcon);
             layout();
             const RECT* suggested = reinterpret_cast<const RECT*>(lp);

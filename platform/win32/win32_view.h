@@ -25,22 +25,22 @@ public:
     Win32View(Win32WindowSystem& system, ui::Form& form, Win32View* owner);
     ~Win32View() override;
 
-    void setText(std::string_view control, const std::string& text) override;
-    std::string text(std::string_view control) const override;
-    void setEnabled(std::string_view control, bool enabled) override;
-    bool isEnabled(std::string_view control) const override;
-    void setVisible(std::string_view control, bool visible) override;
-    void setBold(std::string_view control, bool bold) override;
-    void setColour(std::string_view control, ui::Colour colour) override;
-    void setLeft(std::string_view control, int twips) override;
-    void setPicture(std::string_view control, Picture picture) override;
-    void setFocus(std::string_view control) override;
+    void setText(ui::ControlId control, const std::string& text) override;
+    std::string text(ui::ControlId control) const override;
+    void setEnabled(ui::ControlId control, bool enabled) override;
+    bool isEnabled(ui::ControlId control) const override;
+    void setVisible(ui::ControlId control, bool visible) override;
+    void setBold(ui::ControlId control, bool bold) override;
+    void setColour(ui::ControlId control, ui::Colour colour) override;
+    void setLeft(ui::ControlId control, int twips) override;
+    void setPicture(ui::ControlId control, Picture picture) override;
+    void setFocus(ui::ControlId control) override;
 
-    void setListPath(std::string_view control, const std::string& path) override;
-    std::string listPath(std::string_view control) const override;
-    void setPattern(std::string_view control, const std::string& pattern) override;
-    std::string pattern(std::string_view control) const override;
-    std::string selectedFile(std::string_view control) const override;
+    void setListPath(ui::ControlId control, const std::string& path) override;
+    std::string listPath(ui::ControlId control) const override;
+    void setPattern(ui::ControlId control, const std::string& pattern) override;
+    std::string pattern(ui::ControlId control) const override;
+    std::string selectedFile(ui::ControlId control) const override;
 
     void setTimerInterval(int ms) override;
 
@@ -55,7 +55,7 @@ public:
     ui::MessageAnswer messageBox(const std::string& text, ui::MessageKind kind) override;
 
     HWND hwnd() const { return hwnd_; }
-    HWND controlWindow(std::string_view control) const { return at(control).hwnd; }
+    HWND controlWindow(ui::ControlId control) const { return at(control).hwnd; }
     int timerInterval() const { return timerInterval_; }
 
     static LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -69,8 +69,9 @@ private:
         int left = 0;  // twips, relative to its frame
     };
 
-    Control& at(std::string_view name);
-    const Control& at(std::string_view name) const;
+    Control& at(ui::ControlId control);
+    const Control& at(ui::ControlId control) const;
+    ui::ControlId id(const Control& c) const { return spec_.idOf(*c.spec); }
     Control* byWindow(HWND hwnd);
     int px(int twips) const { return MulDiv(twips, static_cast<int>(dpi_), 1440); }
     void createControls();
@@ -81,16 +82,8 @@ private:
     void focusFirst();
     ui::BrowseLists& lists() const;
     void showList(ui::BrowseList list);
-    void command(int id, int code, HWND from);
+    void command(int command, int code, HWND from);
     LRESULT message(UINT msg, WPARAM wp, LPARAM lp);
-    // Runs a handler of the form; a failure never crosses the window procedure.
-    template <class F>
-    void raise(F&& handler) {
-        try {
-            handler();
-        } catch (...) {
-        }
-    }
 
     Win32WindowSystem& system_;
     ui::Form& form_;
@@ -102,7 +95,6 @@ private:
     UINT dpi_ = 96;
     HFONT font_ = nullptr, boldFont_ = nullptr;
     std::vector<Control> controls_;
-    std::map<std::string, size_t, std::less<>> index_;
     HWND savedFocus_ = nullptr;
     std::unique_ptr<Win32BrowseLists> lists_;  // the browse dialog's lists, for a window that has them
     int timerInterval_ = 0;

@@ -77,11 +77,11 @@ int Win32WindowSystem::run() {
 
 HWND Win32WindowSystem::windowOf(const ui::FormView& view) { return dynamic_cast<const Win32View&>(view).hwnd(); }
 
-HWND Win32WindowSystem::controlOf(const ui::FormView& view, std::string_view control) {
+HWND Win32WindowSystem::controlOf(const ui::FormView& view, ui::ControlId control) {
     return dynamic_cast<const Win32View&>(view).controlWindow(control);
 }
 
-HWND Win32WindowSystem::controlOfWindow(HWND window, std::string_view control) {
+HWND Win32WindowSystem::controlOfWindow(HWND window, ui::ControlId control) {
     auto* view = reinterpret_cast<Win32View*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     return view ? view->controlWindow(control) : nullptr;
 }

@@ -44,10 +44,10 @@ public:
     // For tests: the window of a view, a control's window, the last timer
     // interval a view set.
     static HWND windowOf(const ui::FormView& view);
-    static HWND controlOf(const ui::FormView& view, std::string_view control);
+    static HWND controlOf(const ui::FormView& view, ui::ControlId control);
     static int timerIntervalOf(const ui::FormView& view);
     // A control of one of our windows found by its window handle.
-    static HWND controlOfWindow(HWND window, std::string_view control);
+    static HWND controlOfWindow(HWND window, ui::ControlId control);
 
 private:
     friend class Win32View;

@@ -67,11 +67,11 @@ public:
     // The screen's dots per inch; the layout is checked at 96.
     virtual int dpi() = 0;
 
-    // What the user does. A control is named as in its window's table.
-    virtual void click(Window w, std::string_view control) = 0;        // a mouse press on a button
-    virtual void focus(Window w, std::string_view control) = 0;        // as by a click into it
+    // What the user does. A control is one of the window's table.
+    virtual void click(Window w, ui::ControlId control) = 0;        // a mouse press on a button
+    virtual void focus(Window w, ui::ControlId control) = 0;        // as by a click into it
     virtual void key(Window w, Key k) = 0;                              // to the control with the focus
-    virtual void type(Window w, std::string_view control, const std::string& text) = 0;  // at the end
+    virtual void type(Window w, ui::ControlId control, const std::string& text) = 0;  // at the end
     virtual void closeBox(Window w) = 0;
     virtual void pressTray(int button) = 0;                             // 1 left, 2 right
     virtual void chooseFile(const std::string& name) = 0;               // in the browse dialog's file list
@@ -85,10 +85,10 @@ public:
     virtual bool visible(Window w) = 0;
     virtual std::string caption(Window w) = 0;
     virtual Rect clientArea(Window w) = 0;
-    virtual Rect geometry(Window w, std::string_view control) = 0;
-    virtual std::string text(Window w, std::string_view control) = 0;
-    virtual bool enabled(Window w, std::string_view control) = 0;
-    virtual bool shown(Window w, std::string_view control) = 0;         // its own visible flag
+    virtual Rect geometry(Window w, ui::ControlId control) = 0;
+    virtual std::string text(Window w, ui::ControlId control) = 0;
+    virtual bool enabled(Window w, ui::ControlId control) = 0;
+    virtual bool shown(Window w, ui::ControlId control) = 0;         // its own visible flag
     virtual std::string focused(Window w) = 0;                          // a control name, or ""
     virtual std::vector<std::string> files() = 0;                       // the file list's items
     virtual int timerInterval() = 0;                                    // the main window's; 0 stopped

@@ -14,6 +14,8 @@
 
 #include "conformance/driver.h"
 #include "storage/settings.h"
+#include "ui/frmbladdra.h"
+#include "ui/frmom.h"
 
 namespace ringvaka::conformance {
 namespace {
@@ -21,17 +23,13 @@ namespace {
 using ui::MessageAnswer;
 using ui::MessageKind;
 using Names = std::vector<std::string>;
-
-const ui::ControlSpec& row(const ui::FormSpec& spec, std::string_view name) {
-    for (const auto& c : spec.controls)
-        if (c.name == name) return c;
-    ADD_FAILURE() << "no control " << name << " in " << spec.name;
-    return spec.controls.front();
-}
+using ui::frmbläddra;
+using ui::frmmain;
+using ui::frmom;
 
 // The program sets a field's text, as the settings files and the browse
 // dialog do.
-void set_by_program(Driver& d, std::string_view control, const std::string& text) {
+void set_by_program(Driver& d, ui::ControlId control, const std::string& text) {
     d.main().view().setText(control, text);
 }
 
@@ -42,7 +40,7 @@ protected:
         d->folder().write("alarm.wav", test::tiny_wav());
         d->start();
     }
-    std::string mainText(std::string_view control) { return d->text(Window::Main, control); }
+    std::string mainText(ui::ControlId control) { return d->text(Window::Main, control); }
     // Presses Tab from the focus until it comes round again.
     Names tab_cycle(Window w) {
         Names seen{d->focused(w)};
@@ -72,7 +70,7 @@ int px(int twips) { return (twips * 2 + 15) / 30; }
 Rect expected_place(const ui::FormSpec& spec, const ui::ControlSpec& c) {
     Rect r{px(c.left), px(c.top), px(c.width), px(c.height)};
     if (!c.parent.empty()) {
-        const auto& frame = row(spec, c.parent);
+        const auto& frame = *spec.parent(c);
         r.left += px(frame.left);
         r.top += px(frame.top);
     }
@@ -88,14 +86,15 @@ void check_layout(Driver& d, Window w) {
     for (const auto& c : spec.controls) {
         SCOPED_TRACE(std::string(c.name));
         Rect expected = expected_place(spec, c);
-        if (c.name == "imgon") expected.left = expected_place(spec, row(spec, "imgoff")).left;  // moved at load
-        const Rect r = d.geometry(w, c.name);
+        const ui::ControlId id = spec.idOf(c);
+        if (id == ui::frmmain::imgon) expected.left = expected_place(spec, spec.at(ui::frmmain::imgoff)).left;  // moved at load
+        const Rect r = d.geometry(w, id);
         EXPECT_EQ(r.left, expected.left);
         EXPECT_EQ(r.top, expected.top);
         EXPECT_EQ(r.width, expected.width);
         EXPECT_EQ(r.height, expected.height);
-        EXPECT_EQ(d.shown(w, c.name), c.visible);
-        EXPECT_EQ(d.enabled(w, c.name), c.enabled);
+        EXPECT_EQ(d.shown(w, id), c.visible);
+        EXPECT_EQ(d.enabled(w, id), c.enabled);
     }
 }
 
@@ -103,7 +102,7 @@ TEST_F(Conformance, EveryControlOfTheThreeWindowsSitsWhereItsTableSays) {
     start();
     if (d->dpi() != 96) GTEST_SKIP() << "the screen is at " << d->dpi() << " dpi; the layout is checked at 96";
     check_layout(*d, Window::Main);
-    for (const auto& [w, button] : {std::pair{Window::Browse, "cmdfil"}, std::pair{Window::About, "cmdom"}}) {
+    for (const auto& [w, button] : {std::pair{Window::Browse, frmmain::cmdfil}, std::pair{Window::About, frmmain::cmdom}}) {
         bool seen = false;
         d->whenModal(w, [&, w = w] {
             seen = true;
@@ -112,7 +111,7 @@ TEST_F(Conformance, EveryControlOfTheThreeWindowsSitsWhereItsTableSays) {
             return true;
         });
         d->click(Window::Main, button);
-        EXPECT_TRUE(seen) << button;
+        EXPECT_TRUE(seen) << button.name();
     }
 }
 
@@ -122,10 +121,10 @@ TEST_F(Conformance, TabCyclesOverTheEnabledControlsInBothStates) {
     EXPECT_EQ(tab_cycle(Window::Main), (Names{"cmdavsluta", "cmdstäng", "cmdaktivera", "txtintervall", "txtupprepa",
                                               "cmdfil", "txtljud", "txttid", "cmdtestaljud", "cmdtestafil", "txtfil",
                                               "cmdbläddrafil", "cmdom"}));
-    d->click(Window::Main, "cmdaktivera");
+    d->click(Window::Main, frmmain::cmdaktivera);
     EXPECT_EQ(d->focused(Window::Main), "cmdavaktivera");
     EXPECT_EQ(tab_cycle(Window::Main), (Names{"cmdavaktivera", "cmdom", "cmdavsluta", "cmdstäng"}));
-    d->click(Window::Main, "cmdavaktivera");
+    d->click(Window::Main, frmmain::cmdavaktivera);
     EXPECT_EQ(d->focused(Window::Main), "cmdaktivera");
 }
 
@@ -133,17 +132,17 @@ TEST_F(Conformance, TheDialogsTakeTheFocusInTheirTabOrder) {
     start();
     struct Case {
         Window window;
-        const char* button;
+        ui::ControlId button;
         Names cycle;
     };
     const Case cases[] = {
-        {Window::Browse, "cmdfil", {"File1", "Drive1", "Dir1", "cmdok", "cmdprova", "cmdavbryt"}},
+        {Window::Browse, frmmain::cmdfil, {"File1", "Drive1", "Dir1", "cmdok", "cmdprova", "cmdavbryt"}},
         // File mode: "Prova ljud" is disabled and skipped.
-        {Window::Browse, "cmdbläddrafil", {"File1", "Drive1", "Dir1", "cmdok", "cmdavbryt"}},
-        {Window::About, "cmdom", {"cmdok", "Text1"}},
+        {Window::Browse, frmmain::cmdbläddrafil, {"File1", "Drive1", "Dir1", "cmdok", "cmdavbryt"}},
+        {Window::About, frmmain::cmdom, {"cmdok", "Text1"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.button);
+        SCOPED_TRACE(std::string(c.button.name()));
         Names cycle;
         d->whenModal(c.window, [&] {
             cycle = tab_cycle(c.window);
@@ -157,28 +156,28 @@ TEST_F(Conformance, TheDialogsTakeTheFocusInTheirTabOrder) {
 
 TEST_F(Conformance, EnterPressesOnlyTheFocusedButtonAndEscNothing) {
     start();
-    auto key = [&](std::string_view focus, Key k) {
+    auto key = [&](ui::ControlId focus, Key k) {
         d->focus(Window::Main, focus);
         d->key(Window::Main, k);
     };
-    key("txttid", Key::Enter);
-    key("cmdaktivera", Key::Escape);
-    EXPECT_EQ(mainText("lblaktiv"), "Ej aktiverad");
+    key(frmmain::txttid, Key::Enter);
+    key(frmmain::cmdaktivera, Key::Escape);
+    EXPECT_EQ(mainText(frmmain::lblaktiv), "Ej aktiverad");
     EXPECT_TRUE(d->visible(Window::Main));
-    key("cmdaktivera", Key::Enter);
-    EXPECT_EQ(mainText("lblaktiv"), "Aktiverad");
+    key(frmmain::cmdaktivera, Key::Enter);
+    EXPECT_EQ(mainText(frmmain::lblaktiv), "Aktiverad");
     EXPECT_EQ(d->focused(Window::Main), "cmdavaktivera");
     d->key(Window::Main, Key::KeypadEnter);
-    EXPECT_EQ(mainText("lblaktiv"), "Ej aktiverad");
+    EXPECT_EQ(mainText(frmmain::lblaktiv), "Ej aktiverad");
 
     // In the dialogs too: Esc closes nothing, Enter presses the focused OK.
-    for (const auto& [w, button] : {std::pair{Window::Browse, "cmdfil"}, std::pair{Window::About, "cmdom"}}) {
-        SCOPED_TRACE(button);
+    for (const auto& [w, button] : {std::pair{Window::Browse, frmmain::cmdfil}, std::pair{Window::About, frmmain::cmdom}}) {
+        SCOPED_TRACE(std::string(button.name()));
         bool stayed = false;
         d->whenModal(w, [&, w = w] {
             d->key(w, Key::Escape);
             stayed = d->visible(w);
-            d->focus(w, "cmdok");
+            d->focus(w, w == Window::Browse ? frmbläddra::cmdok : frmom::cmdok);
             d->key(w, Key::Enter);
             return true;
         });
@@ -193,23 +192,23 @@ TEST_F(Conformance, EnterPressesOnlyTheFocusedButtonAndEscNothing) {
 TEST_F(Conformance, EveryCommandIsReachedWithTabAndGivenWithSpace) {
     start();
     // Tabs from the focus to the control; false when it never comes.
-    auto tab_to = [&](Window w, std::string_view control) {
-        for (int i = 0; i < 40 && d->focused(w) != control; ++i) d->key(w, Key::Tab);
-        return d->focused(w) == control;
+    auto tab_to = [&](Window w, ui::ControlId control) {
+        for (int i = 0; i < 40 && d->focused(w) != control.name(); ++i) d->key(w, Key::Tab);
+        return d->focused(w) == control.name();
     };
-    auto space_on = [&](Window w, std::string_view control) {
-        ASSERT_TRUE(tab_to(w, control)) << control << " cannot be reached with Tab";
+    auto space_on = [&](Window w, ui::ControlId control) {
+        ASSERT_TRUE(tab_to(w, control)) << control.name() << " cannot be reached with Tab";
         d->key(w, Key::Space);
     };
     // Each button of a dialog is reached, and Space on the last one closes it.
     // Which control has the focus once a modal window has closed is the
     // window manager's to say (offscreen there is none): the scenario puts it
     // back on the button that opened the window, as a desktop does.
-    auto dialog = [&](Window w, std::string_view opener, std::vector<std::string_view> buttons) {
-        SCOPED_TRACE(std::string(opener));
+    auto dialog = [&](Window w, ui::ControlId opener, std::vector<ui::ControlId> buttons) {
+        SCOPED_TRACE(std::string(opener.name()));
         bool reached = true;
         d->whenModal(w, [&, w] {
-            for (std::string_view b : buttons) reached = tab_to(w, b) && reached;
+            for (ui::ControlId b : buttons) reached = tab_to(w, b) && reached;
             d->key(w, Key::Space);
             return true;
         });
@@ -219,98 +218,101 @@ TEST_F(Conformance, EveryCommandIsReachedWithTabAndGivenWithSpace) {
         d->focus(Window::Main, opener);
     };
 
-    space_on(Window::Main, "cmdaktivera");
-    EXPECT_EQ(mainText("lblaktiv"), "Aktiverad");
-    space_on(Window::Main, "cmdavaktivera");
-    EXPECT_EQ(mainText("lblaktiv"), "Ej aktiverad");
+    space_on(Window::Main, frmmain::cmdaktivera);
+    EXPECT_EQ(mainText(frmmain::lblaktiv), "Aktiverad");
+    space_on(Window::Main, frmmain::cmdavaktivera);
+    EXPECT_EQ(mainText(frmmain::lblaktiv), "Ej aktiverad");
 
-    space_on(Window::Main, "cmdtestaljud");
+    space_on(Window::Main, frmmain::cmdtestaljud);
     EXPECT_EQ(d->sound().played, Names{d->folder().file("alarm.wav")});
     SeenMessage seen;
     d->answerMessage(MessageAnswer::Ok, seen);
-    space_on(Window::Main, "cmdtestafil");  // no file chosen: a warning
+    space_on(Window::Main, frmmain::cmdtestafil);  // no file chosen: a warning
     EXPECT_TRUE(seen.shown);
-    d->focus(Window::Main, "cmdtestafil");
+    d->focus(Window::Main, frmmain::cmdtestafil);
 
-    dialog(Window::Browse, "cmdfil", {"cmdok", "cmdprova", "cmdavbryt"});
-    dialog(Window::Browse, "cmdbläddrafil", {"cmdok", "cmdavbryt"});
-    dialog(Window::About, "cmdom", {"cmdok"});
+    dialog(Window::Browse, frmmain::cmdfil, {frmbläddra::cmdok, frmbläddra::cmdprova, frmbläddra::cmdavbryt});
+    dialog(Window::Browse, frmmain::cmdbläddrafil, {frmbläddra::cmdok, frmbläddra::cmdavbryt});
+    dialog(Window::About, frmmain::cmdom, {frmom::cmdok});
 
-    space_on(Window::Main, "cmdstäng");
+    space_on(Window::Main, frmmain::cmdstäng);
     EXPECT_FALSE(d->visible(Window::Main));
     d->pressTray(1);
     ASSERT_TRUE(d->visible(Window::Main));
-    d->focus(Window::Main, "cmdstäng");
-    space_on(Window::Main, "cmdavsluta");
+    d->focus(Window::Main, frmmain::cmdstäng);
+    space_on(Window::Main, frmmain::cmdavsluta);
     EXPECT_EQ(d->ended(), 1);
 }
 
 TEST_F(Conformance, TypingIsLimitedButProgramTextsStayWhole) {
     start();
-    set_by_program(*d, "txttid", "12:34:56:78");
-    EXPECT_EQ(mainText("txttid"), "12:34:56:78");
-    d->type(Window::Main, "txttid", "9");
-    EXPECT_EQ(mainText("txttid"), "12:34:56:78");
+    set_by_program(*d, frmmain::txttid, "12:34:56:78");
+    EXPECT_EQ(mainText(frmmain::txttid), "12:34:56:78");
+    d->type(Window::Main, frmmain::txttid, "9");
+    EXPECT_EQ(mainText(frmmain::txttid), "12:34:56:78");
     d->key(Window::Main, Key::Backspace);  // shortening is always allowed
-    EXPECT_EQ(mainText("txttid"), "12:34:56:7");
+    EXPECT_EQ(mainText(frmmain::txttid), "12:34:56:7");
 
-    set_by_program(*d, "txttid", "");
-    d->type(Window::Main, "txttid", "07:305");
-    EXPECT_EQ(mainText("txttid"), "07:30");  // no sixth character
-    set_by_program(*d, "txttid", "");
-    d->type(Window::Main, "txttid", "åäöÅÄÖ");
-    EXPECT_EQ(mainText("txttid"), "åäöÅÄ");  // characters, not bytes
+    set_by_program(*d, frmmain::txttid, "");
+    d->type(Window::Main, frmmain::txttid, "07:305");
+    EXPECT_EQ(mainText(frmmain::txttid), "07:30");  // no sixth character
+    set_by_program(*d, frmmain::txttid, "");
+    d->type(Window::Main, frmmain::txttid, "åäöÅÄÖ");
+    EXPECT_EQ(mainText(frmmain::txttid), "åäöÅÄ");  // characters, not bytes
 
     const std::string path(300, 'x');
-    set_by_program(*d, "txtljud", path);
-    EXPECT_EQ(mainText("txtljud"), path);
+    set_by_program(*d, frmmain::txtljud, path);
+    EXPECT_EQ(mainText(frmmain::txtljud), path);
 }
 
-// A call a window cannot carry out fails with the program's own number, the
-// same on every backend, which is what "Ett fel uppstod: " would show.
-TEST_F(Conformance, ACallAWindowCannotCarryOutFailsWithTheProgramsNumber) {
+// A call a window cannot carry out is a fault of the program (a control of
+// another window, a call its kind does not offer), with the program's own
+// number, the same on every backend, which is what "Ett fel uppstod: " would
+// show in a release build.
+TEST_F(Conformance, ACallAWindowCannotCarryOutIsAProgrammingErrorWithTheProgramsNumber) {
     start();
     ui::FormView& view = d->main().view();
     const auto number = [](const std::function<void()>& call) {
         try {
             call();
-        } catch (const Failure& f) {
-            return f.number;
+        } catch (const ui::ProgrammingError& e) {
+            return e.number;
         }
         return 0;
     };
-    EXPECT_EQ(number([&] { view.setText("txtnosuch", "x"); }), errors::kNoSuchControl);
-    EXPECT_EQ(number([&] { view.setListPath("txtljud", "/"); }), errors::kWrongKind);
-    EXPECT_EQ(number([&] { (void)view.pattern("cmdaktivera"); }), errors::kWrongKind);
+    EXPECT_EQ(number([&] { view.setText(frmom::lblversion, "x"); }), errors::kNoSuchControl);
+    EXPECT_EQ(number([&] { view.setListPath(frmmain::txtljud, "/"); }), errors::kWrongKind);
+    EXPECT_EQ(number([&] { (void)view.pattern(frmmain::cmdaktivera); }), errors::kWrongKind);
+    EXPECT_EQ(number([&] { view.setPicture(frmmain::txtljud, Picture::AppIcon); }), errors::kWrongKind);
 }
 
 TEST_F(Conformance, ArmRingAndDisarmByButtonPresses) {
     start();
     const std::string toOpen = d->folder().write("open me.txt", "a document");
-    set_by_program(*d, "txtfil", toOpen);
-    set_by_program(*d, "txttid", " 7:30");
-    set_by_program(*d, "txtupprepa", "2");
-    set_by_program(*d, "txtintervall", "5");
+    set_by_program(*d, frmmain::txtfil, toOpen);
+    set_by_program(*d, frmmain::txttid, " 7:30");
+    set_by_program(*d, frmmain::txtupprepa, "2");
+    set_by_program(*d, frmmain::txtintervall, "5");
     EXPECT_EQ(d->trayTooltip(), "Alarm (ej aktiverad)");
-    d->click(Window::Main, "cmdaktivera");
+    d->click(Window::Main, frmmain::cmdaktivera);
 
-    const Names settings{"txttid", "txtljud", "txtupprepa", "txtintervall", "txtfil",
-                         "cmdfil", "cmdtestaljud", "cmdbläddrafil", "cmdtestafil"};
-    EXPECT_EQ(mainText("lblaktiv"), "Aktiverad");
-    EXPECT_EQ(mainText("txttid"), " 7:30");
-    EXPECT_EQ(mainText("lbltidnästa"), " 7:30");
-    EXPECT_EQ(mainText("lblutfört"), "0");
+    const ui::ControlId settings[] = {frmmain::txttid, frmmain::txtljud, frmmain::txtupprepa, frmmain::txtintervall, frmmain::txtfil,
+                         frmmain::cmdfil, frmmain::cmdtestaljud, frmmain::cmdbläddrafil, frmmain::cmdtestafil};
+    EXPECT_EQ(mainText(frmmain::lblaktiv), "Aktiverad");
+    EXPECT_EQ(mainText(frmmain::txttid), " 7:30");
+    EXPECT_EQ(mainText(frmmain::lbltidnästa), " 7:30");
+    EXPECT_EQ(mainText(frmmain::lblutfört), "0");
     EXPECT_EQ(d->timerInterval(), 35535);
-    for (const auto& c : settings) EXPECT_FALSE(d->enabled(Window::Main, c)) << c;
-    EXPECT_FALSE(d->enabled(Window::Main, "cmdaktivera"));
-    EXPECT_TRUE(d->enabled(Window::Main, "cmdavaktivera"));
-    EXPECT_TRUE(d->shown(Window::Main, "imgon"));
-    EXPECT_FALSE(d->shown(Window::Main, "imgoff"));
+    for (const auto& c : settings) EXPECT_FALSE(d->enabled(Window::Main, c)) << c.name();
+    EXPECT_FALSE(d->enabled(Window::Main, frmmain::cmdaktivera));
+    EXPECT_TRUE(d->enabled(Window::Main, frmmain::cmdavaktivera));
+    EXPECT_TRUE(d->shown(Window::Main, frmmain::imgon));
+    EXPECT_FALSE(d->shown(Window::Main, frmmain::imgoff));
     EXPECT_EQ(d->focused(Window::Main), "cmdavaktivera");
     EXPECT_EQ(d->trayTooltip(), "Alarm (aktiverad)");
 
-    d->click(Window::Main, "cmdaktivera");  // disabled: nothing happens
-    EXPECT_EQ(mainText("lblutfört"), "0");
+    d->click(Window::Main, frmmain::cmdaktivera);  // disabled: nothing happens
+    EXPECT_EQ(mainText(frmmain::lblutfört), "0");
 
     d->clock().time = {7, 29};
     d->tick();
@@ -319,19 +321,19 @@ TEST_F(Conformance, ArmRingAndDisarmByButtonPresses) {
     d->tick();
     EXPECT_EQ(d->launcher().opened, Names{toOpen});
     EXPECT_EQ(d->sound().played, Names{d->folder().file("alarm.wav")});
-    EXPECT_EQ(mainText("lbltidnästa"), "07:35");
-    EXPECT_EQ(mainText("lblutfört"), "1");
+    EXPECT_EQ(mainText(frmmain::lbltidnästa), "07:35");
+    EXPECT_EQ(mainText(frmmain::lblutfört), "1");
 
-    d->click(Window::Main, "cmdavaktivera");
-    EXPECT_EQ(mainText("lblaktiv"), "Ej aktiverad");
-    EXPECT_EQ(mainText("lbltidnästa"), "--:--");
-    EXPECT_EQ(mainText("lblutfört"), "1");
+    d->click(Window::Main, frmmain::cmdavaktivera);
+    EXPECT_EQ(mainText(frmmain::lblaktiv), "Ej aktiverad");
+    EXPECT_EQ(mainText(frmmain::lbltidnästa), "--:--");
+    EXPECT_EQ(mainText(frmmain::lblutfört), "1");
     EXPECT_EQ(d->timerInterval(), 0);
-    for (const auto& c : settings) EXPECT_TRUE(d->enabled(Window::Main, c)) << c;
-    EXPECT_TRUE(d->enabled(Window::Main, "cmdaktivera"));
-    EXPECT_FALSE(d->enabled(Window::Main, "cmdavaktivera"));
-    EXPECT_FALSE(d->shown(Window::Main, "imgon"));
-    EXPECT_TRUE(d->shown(Window::Main, "imgoff"));
+    for (const auto& c : settings) EXPECT_TRUE(d->enabled(Window::Main, c)) << c.name();
+    EXPECT_TRUE(d->enabled(Window::Main, frmmain::cmdaktivera));
+    EXPECT_FALSE(d->enabled(Window::Main, frmmain::cmdavaktivera));
+    EXPECT_FALSE(d->shown(Window::Main, frmmain::imgon));
+    EXPECT_TRUE(d->shown(Window::Main, frmmain::imgoff));
     EXPECT_EQ(d->focused(Window::Main), "cmdaktivera");
     EXPECT_EQ(d->trayTooltip(), "Alarm (ej aktiverad)");
     d->tick();  // a stopped timer rings no more
@@ -340,7 +342,7 @@ TEST_F(Conformance, ArmRingAndDisarmByButtonPresses) {
 
 TEST_F(Conformance, TheCloseBoxAndStängHideAndOnlyTheSystemsCloseEnds) {
     start();
-    d->click(Window::Main, "cmdaktivera");
+    d->click(Window::Main, frmmain::cmdaktivera);
     d->closeBox(Window::Main);
     EXPECT_FALSE(d->visible(Window::Main));
     EXPECT_EQ(d->ended(), 0);
@@ -348,15 +350,15 @@ TEST_F(Conformance, TheCloseBoxAndStängHideAndOnlyTheSystemsCloseEnds) {
     // A right-button press on the tray icon brings it back, still armed.
     d->pressTray(2);
     EXPECT_TRUE(d->visible(Window::Main));
-    EXPECT_EQ(mainText("lblaktiv"), "Aktiverad");
+    EXPECT_EQ(mainText(frmmain::lblaktiv), "Aktiverad");
 
-    d->click(Window::Main, "cmdstäng");
+    d->click(Window::Main, frmmain::cmdstäng);
     EXPECT_FALSE(d->visible(Window::Main));
     EXPECT_EQ(d->ended(), 0);
     // Hidden, it rings on.
     d->clock().time = {10, 0};
     d->tick();
-    EXPECT_EQ(mainText("lblutfört"), "1");
+    EXPECT_EQ(mainText(frmmain::lblutfört), "1");
 
     // A close request for the hidden window (the system's) is not refused,
     // and nothing is written.
@@ -376,28 +378,28 @@ TEST_F(Conformance, MessageBoxesAndTheExitQuestion) {
         int ended;
     };
     const Case cases[] = {
-        {"Testa fil without a file", false, [](Driver& d) { d.click(Window::Main, "cmdtestafil"); },
+        {"Testa fil without a file", false, [](Driver& d) { d.click(Window::Main, frmmain::cmdtestafil); },
          MessageAnswer::Ok, Names{"Du har inte angett någon fil eller program att köra!"}, 0},
         {"Aktivera without a sound", false,
          [](Driver& d) {
-             set_by_program(d, "txtljud", "");
-             d.click(Window::Main, "cmdaktivera");
+             set_by_program(d, frmmain::txtljud, "");
+             d.click(Window::Main, frmmain::cmdaktivera);
          },
          MessageAnswer::Ok, Names{"Du måste välja en ljudfil att spela upp!"}, 0},
-        {"Avsluta while idle", false, [](Driver& d) { d.click(Window::Main, "cmdavsluta"); }, MessageAnswer::Ok,
+        {"Avsluta while idle", false, [](Driver& d) { d.click(Window::Main, frmmain::cmdavsluta); }, MessageAnswer::Ok,
          std::nullopt, 1},
-        {"Avsluta while armed, No", true, [](Driver& d) { d.click(Window::Main, "cmdavsluta"); },
+        {"Avsluta while armed, No", true, [](Driver& d) { d.click(Window::Main, frmmain::cmdavsluta); },
          MessageAnswer::No, question, 0},
-        {"Avsluta while armed, Yes", true, [](Driver& d) { d.click(Window::Main, "cmdavsluta"); },
+        {"Avsluta while armed, Yes", true, [](Driver& d) { d.click(Window::Main, frmmain::cmdavsluta); },
          MessageAnswer::Yes, question, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         d = make_driver();
         start();
-        set_by_program(*d, "txttid", "08:15");
-        set_by_program(*d, "txtupprepa", "3");
-        if (c.arm) d->click(Window::Main, "cmdaktivera");
+        set_by_program(*d, frmmain::txttid, "08:15");
+        set_by_program(*d, frmmain::txtupprepa, "3");
+        if (c.arm) d->click(Window::Main, frmmain::cmdaktivera);
         SeenMessage seen;
         d->answerMessage(c.answer, seen);
         c.press(*d);
@@ -423,7 +425,7 @@ TEST_F(Conformance, MessageBoxesAndTheExitQuestion) {
             EXPECT_EQ(f.intervall, "1");
         }
         if (c.arm && c.ended == 0) {
-            EXPECT_EQ(mainText("lblaktiv"), "Aktiverad");
+            EXPECT_EQ(mainText(frmmain::lblaktiv), "Aktiverad");
             EXPECT_EQ(d->trayTooltip(), "Alarm (aktiverad)");
             EXPECT_TRUE(d->visible(Window::Main));
         }
@@ -454,64 +456,64 @@ TEST_F(ConformanceBrowse, SoundModeOkHandsTheChosenPathOverAndRemembersTheOpened
     d->whenModal(Window::Browse, [&] {
         EXPECT_EQ(d->caption(Window::Browse), "Välj ljud");
         EXPECT_EQ(d->focused(Window::Browse), "File1");
-        prova = d->enabled(Window::Browse, "cmdprova");
+        prova = d->enabled(Window::Browse, frmbläddra::cmdprova);
         listed = d->files();
-        d->click(Window::Browse, "cmdprova");  // nothing chosen: plays nothing
+        d->click(Window::Browse, frmbläddra::cmdprova);  // nothing chosen: plays nothing
         d->chooseFile("b.wav");
-        d->click(Window::Browse, "cmdprova");
+        d->click(Window::Browse, frmbläddra::cmdprova);
         // Opening another folder keeps the chosen file.
         d->openFolder("sub");
         inSub = d->files();
-        d->click(Window::Browse, "cmdok");
+        d->click(Window::Browse, frmbläddra::cmdok);
         return true;
     });
-    d->click(Window::Main, "cmdfil");
+    d->click(Window::Main, frmmain::cmdfil);
     EXPECT_TRUE(prova);
     EXPECT_EQ(listed, (Names{"a.wav", "b.wav", "C.WAV"}));  // letter case aside
     EXPECT_EQ(inSub, Names{});
     EXPECT_EQ(d->sound().played, Names{d->folder().file("sounds/b.wav")});
     EXPECT_FALSE(d->visible(Window::Browse));
-    EXPECT_EQ(mainText("txtljud"), d->folder().file("sounds/b.wav"));
+    EXPECT_EQ(mainText(frmmain::txtljud), d->folder().file("sounds/b.wav"));
     EXPECT_EQ(remembered(), d->folder().file("sounds/sub"));
 }
 
 TEST_F(ConformanceBrowse, FileModeListsEveryFileAndFillsTheFileFieldAndTheNextOpeningIsInSoundMode) {
-    const std::string ljud = mainText("txtljud");
+    const std::string ljud = mainText(frmmain::txtljud);
     Names listed, inSub;
     bool prova = true;
     d->whenModal(Window::Browse, [&] {
         EXPECT_EQ(d->caption(Window::Browse), "Välj ljud");
-        prova = d->enabled(Window::Browse, "cmdprova");
+        prova = d->enabled(Window::Browse, frmbläddra::cmdprova);
         listed = d->files();
         d->chooseFile("notes.txt");
         d->openFolder("sub");
         inSub = d->files();
-        d->click(Window::Browse, "cmdok");
+        d->click(Window::Browse, frmbläddra::cmdok);
         return true;
     });
-    d->click(Window::Main, "cmdbläddrafil");
+    d->click(Window::Main, frmmain::cmdbläddrafil);
     EXPECT_FALSE(prova);
     EXPECT_EQ(listed, (Names{"a.wav", "b.wav", "C.WAV", "notes.txt", "README"}));  // a name without a dot too
     EXPECT_EQ(inSub, Names{"deep.txt"});
-    EXPECT_EQ(mainText("txtfil"), d->folder().file("sounds/notes.txt"));
-    EXPECT_EQ(mainText("txtljud"), ljud);
+    EXPECT_EQ(mainText(frmmain::txtfil), d->folder().file("sounds/notes.txt"));
+    EXPECT_EQ(mainText(frmmain::txtljud), ljud);
     EXPECT_EQ(remembered(), d->folder().file("sounds/sub"));
 
     d->whenModal(Window::Browse, [&] {
-        prova = d->enabled(Window::Browse, "cmdprova");
+        prova = d->enabled(Window::Browse, frmbläddra::cmdprova);
         listed = d->files();
-        d->click(Window::Browse, "cmdok");  // nothing chosen: an empty path
+        d->click(Window::Browse, frmbläddra::cmdok);  // nothing chosen: an empty path
         return true;
     });
-    d->click(Window::Main, "cmdfil");
+    d->click(Window::Main, frmmain::cmdfil);
     EXPECT_TRUE(prova);
     EXPECT_EQ(listed, Names{});  // the remembered folder holds no sound
-    EXPECT_EQ(mainText("txtljud"), "");
-    EXPECT_EQ(mainText("txtfil"), d->folder().file("sounds/notes.txt"));
+    EXPECT_EQ(mainText(frmmain::txtljud), "");
+    EXPECT_EQ(mainText(frmmain::txtfil), d->folder().file("sounds/notes.txt"));
 }
 
 TEST_F(ConformanceBrowse, AvbrytAndTheCloseBoxChangeNothing) {
-    set_by_program(*d, "txtljud", "kept.wav");
+    set_by_program(*d, frmmain::txtljud, "kept.wav");
     for (const bool closeBox : {false, true}) {
         SCOPED_TRACE(closeBox ? "close box" : "Avbryt");
         d->whenModal(Window::Browse, [&] {
@@ -520,52 +522,52 @@ TEST_F(ConformanceBrowse, AvbrytAndTheCloseBoxChangeNothing) {
             if (closeBox)
                 d->closeBox(Window::Browse);
             else
-                d->click(Window::Browse, "cmdavbryt");
+                d->click(Window::Browse, frmbläddra::cmdavbryt);
             return true;
         });
-        d->click(Window::Main, "cmdfil");
+        d->click(Window::Main, frmmain::cmdfil);
         EXPECT_FALSE(d->visible(Window::Browse));
-        EXPECT_EQ(mainText("txtljud"), "kept.wav");
-        EXPECT_EQ(mainText("txtfil"), "");
+        EXPECT_EQ(mainText(frmmain::txtljud), "kept.wav");
+        EXPECT_EQ(mainText(frmmain::txtfil), "");
         EXPECT_EQ(remembered(), sounds);
     }
 }
 
 TEST_F(Conformance, AboutShowsTheVersionForgetsEditsAndTheTimerRingsOnWhileItIsOpen) {
     start();
-    const std::string address(row(ui::frmom_spec(), "Text1").caption);
+    const std::string address(ui::frmom_spec().at(frmom::Text1).caption);
     d->whenModal(Window::About, [&] {
         EXPECT_EQ(d->caption(Window::About), "Om...");
-        EXPECT_EQ(d->text(Window::About, "lblversion"), "Version: 2.0");
-        EXPECT_EQ(d->text(Window::About, "Text1"), address);
+        EXPECT_EQ(d->text(Window::About, frmom::lblversion), "Version: 2.0");
+        EXPECT_EQ(d->text(Window::About, frmom::Text1), address);
         EXPECT_EQ(d->focused(Window::About), "cmdok");
-        d->type(Window::About, "Text1", " edited");
-        EXPECT_EQ(d->text(Window::About, "Text1"), address + " edited");
-        d->click(Window::About, "cmdok");
+        d->type(Window::About, frmom::Text1, " edited");
+        EXPECT_EQ(d->text(Window::About, frmom::Text1), address + " edited");
+        d->click(Window::About, frmom::cmdok);
         return true;
     });
-    d->click(Window::Main, "cmdom");
+    d->click(Window::Main, frmmain::cmdom);
     EXPECT_FALSE(d->visible(Window::About));
 
     // Opened again over an armed alarm that is due: the edit is gone, and a
     // ring plays and counts while the window is open.
-    set_by_program(*d, "txttid", "07:30");
-    d->click(Window::Main, "cmdaktivera");
+    set_by_program(*d, frmmain::txttid, "07:30");
+    d->click(Window::Main, frmmain::cmdaktivera);
     d->clock().time = {7, 30};
     d->hurryTimer();
     std::string again;
     d->whenModal(Window::About, [&] {
-        again = d->text(Window::About, "Text1");
-        if (mainText("lblutfört") != "1") return false;  // waits for the ring
-        d->click(Window::About, "cmdok");
+        again = d->text(Window::About, frmom::Text1);
+        if (mainText(frmmain::lblutfört) != "1") return false;  // waits for the ring
+        d->click(Window::About, frmom::cmdok);
         return true;
     });
-    d->click(Window::Main, "cmdom");
+    d->click(Window::Main, frmmain::cmdom);
     d->restoreTimer();
     EXPECT_EQ(again, address);
     EXPECT_EQ(d->sound().played, Names{d->folder().file("alarm.wav")});
-    EXPECT_EQ(mainText("lbltidnästa"), "07:31");
-    EXPECT_EQ(mainText("lblaktiv"), "Aktiverad");
+    EXPECT_EQ(mainText(frmmain::lbltidnästa), "07:31");
+    EXPECT_EQ(mainText(frmmain::lblaktiv), "Aktiverad");
 }
 
 }  // namespace

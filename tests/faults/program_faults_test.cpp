@@ -35,6 +35,7 @@
 namespace ringvaka {
 namespace {
 
+using ui::frmmain;
 using test::read_bytes;
 using test::wait_for;
 
@@ -115,16 +116,16 @@ struct Program {
         dir.write("alarm.wav", std::string("RIFF\0\0\0\0WAVEfmt ", 16));
         main = ui::Module1(env);
         clock.timer = view().timer();
-        view().setText("txtupprepa", repeats);
+        view().setText(frmmain::txtupprepa, repeats);
     }
     qt::QtFormView& view() { return dynamic_cast<qt::QtFormView&>(main->view()); }
-    std::string text(const char* control) { return view().text(control); }
+    std::string text(ui::ControlId control) { return view().text(control); }
     // Arms for the given alarm time; the timer is then driven tick by tick.
     void arm(const std::string& time, const std::string& file = "") {
-        view().setText("txttid", time);
-        view().setText("txtfil", file);
+        view().setText(frmmain::txttid, time);
+        view().setText(frmmain::txtfil, file);
         main->cmdaktivera_Click();
-        ASSERT_EQ(text("lblaktiv"), "Aktiverad") << "arming failed";
+        ASSERT_EQ(text(frmmain::lblaktiv), "Aktiverad") << "arming failed";
         clock.timer->stop();
     }
     void ticks(std::vector<ClockTime> times) {
@@ -201,7 +202,7 @@ TEST(ClockFaults, ClockSetByHandAndLateTicks) {
         program.arm("10:00");
         program.ticks(c.ticks);
         EXPECT_EQ(program.sound.rings, c.rings);
-        EXPECT_EQ(program.text("lblutfört"), std::to_string(c.rings.size()));
+        EXPECT_EQ(program.text(frmmain::lblutfört), std::to_string(c.rings.size()));
         EXPECT_TRUE(program.messages.texts.empty());
     }
 }
@@ -215,7 +216,7 @@ TEST(ClockFaults, OneRingARunRingsAgainWhenTheClockGoesBack) {
     program.ticks(minutes({9, 58}, {10, 1}) + minutes({9, 1}, {10, 1}) +
                   std::vector<ClockTime>{{10, 0}, {10, 0}});
     EXPECT_EQ(program.sound.rings, (std::vector<std::string>{"10:00", "10:00", "10:00", "10:00"}));
-    EXPECT_EQ(program.text("lbltidnästa"), "10:00");
+    EXPECT_EQ(program.text(frmmain::lbltidnästa), "10:00");
 }
 
 // ------------------------------------------------------------ the file to open
@@ -259,7 +260,7 @@ TEST(OpenFileFaults, AFileDeletedAfterArmingOpensNothingAndTheRingGoesOn) {
         std::filesystem::remove(file);
         program.ticks({{9, 59}, {10, 0}, {10, 1}});
         EXPECT_EQ(program.sound.rings, (std::vector<std::string>{"10:00", "10:01"}));
-        EXPECT_EQ(program.text("lblutfört"), "2");
+        EXPECT_EQ(program.text(frmmain::lblutfört), "2");
         program.main->cmdavaktivera_Click();
     }
     QTest::qWait(300);  // time for anything started to write its line
@@ -330,7 +331,7 @@ TEST(OpenFileFaults, OnlyAProgramRunsAnyOtherFileOpensThroughTheOpener) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string file = program.dir.write(c.name, c.bytes, true);
-        program.view().setText("txtfil", file);
+        program.view().setText(frmmain::txtfil, file);
         program.main->cmdtestafil_Click();
         program.arm("10:00", file);
         program.ticks({{10, 0}});
@@ -358,7 +359,7 @@ TEST(OpenFileFaults, OnlyAProgramRunsAnyOtherFileOpensThroughTheOpener) {
 // the whole text as long as the user leaves the box alone.
 TEST(LongTextFaults, ATextBoxKeepsAProgramTextOfAnyLength) {
     Program program;
-    auto* box = qobject_cast<QLineEdit*>(program.view().widget("txtljud"));
+    auto* box = qobject_cast<QLineEdit*>(program.view().widget(frmmain::txtljud));
     ASSERT_NE(box, nullptr);
     const std::string four_bytes = "\xF0\x9F\x94\x94";  // one character, two UTF-16 units
     const struct {
@@ -377,21 +378,21 @@ TEST(LongTextFaults, ATextBoxKeepsAProgramTextOfAnyLength) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        program.view().setText("txtljud", c.text);
+        program.view().setText(frmmain::txtljud, c.text);
         EXPECT_LE(box->text().size(), 32767);
         EXPECT_FALSE(box->text().isEmpty() || box->text().back().isHighSurrogate());
-        EXPECT_EQ(program.view().text("txtljud"), c.text);
+        EXPECT_EQ(program.view().text(frmmain::txtljud), c.text);
     }
     // Typed over, the box holds what the user typed.
-    program.view().setText("txtljud", std::string(50000, 'a'));
+    program.view().setText(frmmain::txtljud, std::string(50000, 'a'));
     box->setFocus();
     box->selectAll();
     QTest::keyClicks(box, "/ljud/ring.wav");
-    EXPECT_EQ(program.view().text("txtljud"), "/ljud/ring.wav");
+    EXPECT_EQ(program.view().text(frmmain::txtljud), "/ljud/ring.wav");
     // And a short text set afterwards is not mistaken for the long one.
-    program.view().setText("txtljud", std::string(50000, 'b'));
-    program.view().setText("txtljud", "kort");
-    EXPECT_EQ(program.view().text("txtljud"), "kort");
+    program.view().setText(frmmain::txtljud, std::string(50000, 'b'));
+    program.view().setText(frmmain::txtljud, "kort");
+    EXPECT_EQ(program.view().text(frmmain::txtljud), "kort");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/qt/qt_backend.h"
 #include "storage/settings.h"
 #include "support/qt_events.h"
+#include "ui/frmbladdra.h"
 #include "ui/environment.h"
 #include "ui/module1.h"
 
@@ -50,10 +51,10 @@ public:
     std::string trayTooltip() override { return tray_.tooltip; }
     int dpi() override { return 96; }  // Qt places in pixels of 1/96 inch on every screen
 
-    void click(Window w, std::string_view control) override {
+    void click(Window w, ui::ControlId control) override {
         QTest::mouseClick(widget(w, control), Qt::LeftButton);
     }
-    void focus(Window w, std::string_view control) override {
+    void focus(Window w, ui::ControlId control) override {
         // A click into a control also makes its window the active one.
         QApplication::setActiveWindow(window(w));
         widget(w, control)->setFocus(Qt::MouseFocusReason);
@@ -70,7 +71,7 @@ public:
             case Key::Backspace: QTest::keyClick(target, Qt::Key_Backspace); break;
         }
     }
-    void type(Window w, std::string_view control, const std::string& text) override {
+    void type(Window w, ui::ControlId control, const std::string& text) override {
         QWidget* box = widget(w, control);
         box->setFocus(Qt::MouseFocusReason);
         QTest::keyClick(box, Qt::Key_End);
@@ -84,8 +85,8 @@ public:
         ASSERT_TRUE(tray_.MouseDown);
         tray_.MouseDown(button);
     }
-    void chooseFile(const std::string& name) override { clickItem("File1", name, false); }
-    void openFolder(const std::string& name) override { clickItem("Dir1", name, true); }
+    void chooseFile(const std::string& name) override { clickItem(ui::frmbläddra::File1, name, false); }
+    void openFolder(const std::string& name) override { clickItem(ui::frmbläddra::Dir1, name, true); }
     void tick() override {
         QTimer* timer = view().timer();
         if (!timer->isActive()) return;  // a stopped timer delivers nothing
@@ -106,22 +107,22 @@ public:
         const QSize s = window(w)->size();
         return {0, 0, s.width(), s.height()};
     }
-    Rect geometry(Window w, std::string_view control) override {
+    Rect geometry(Window w, ui::ControlId control) override {
         QWidget* c = widget(w, control);
         const QPoint at = c->mapTo(window(w), QPoint(0, 0));
         return {at.x(), at.y(), c->width(), c->height()};
     }
-    std::string text(Window w, std::string_view control) override {
+    std::string text(Window w, ui::ControlId control) override {
         if (w == Window::Main) return view().text(control);
         QWidget* c = widget(w, control);
         if (auto* e = qobject_cast<QLineEdit*>(c)) return e->text().toStdString();
         if (auto* l = qobject_cast<QLabel*>(c)) return l->text().toStdString();
         if (auto* b = qobject_cast<QAbstractButton*>(c)) return b->text().toStdString();
-        ADD_FAILURE() << "no text in " << control;
+        ADD_FAILURE() << "no text in " << control.name();
         return {};
     }
-    bool enabled(Window w, std::string_view control) override { return widget(w, control)->isEnabled(); }
-    bool shown(Window w, std::string_view control) override { return !widget(w, control)->isHidden(); }
+    bool enabled(Window w, ui::ControlId control) override { return widget(w, control)->isEnabled(); }
+    bool shown(Window w, ui::ControlId control) override { return !widget(w, control)->isHidden(); }
     std::string focused(Window w) override {
         QWidget* win = window(w, false);
         for (QWidget* f = QApplication::focusWidget(); f && win; f = f->parentWidget()) {
@@ -132,7 +133,7 @@ public:
         return {};
     }
     std::vector<std::string> files() override {
-        auto* list = qobject_cast<QListWidget*>(widget(Window::Browse, "File1"));
+        auto* list = qobject_cast<QListWidget*>(widget(Window::Browse, ui::frmbläddra::File1));
         std::vector<std::string> out;
         for (int i = 0; list && i < list->count(); ++i) out.push_back(list->item(i)->text().toStdString());
         return out;
@@ -161,17 +162,17 @@ private:
         if (required && !found) ADD_FAILURE() << "no window " << spec_of(w).name;
         return found;
     }
-    QWidget* widget(Window w, std::string_view control) {
+    QWidget* widget(Window w, ui::ControlId control) {
         QWidget* win = window(w);
-        QWidget* c = win ? win->findChild<QWidget*>(q(control)) : nullptr;
+        QWidget* c = win && control.form() == spec_of(w).name ? win->findChild<QWidget*>(q(control.name())) : nullptr;
         if (!c) {
-            ADD_FAILURE() << "no control " << control << " in " << spec_of(w).name;
+            ADD_FAILURE() << "no control " << control.name() << " in " << spec_of(w).name;
             static QWidget nowhere;
             return &nowhere;
         }
         return c;
     }
-    void clickItem(std::string_view list, const std::string& name, bool open) {
+    void clickItem(ui::ControlId list, const std::string& name, bool open) {
         auto* l = qobject_cast<QListWidget*>(widget(Window::Browse, list));
         ASSERT_NE(l, nullptr);
         for (int i = 0; i < l->count(); ++i) {
@@ -181,7 +182,7 @@ private:
             if (open) QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
             return;
         }
-        ADD_FAILURE() << "no item " << name << " in " << list;
+        ADD_FAILURE() << "no item " << name << " in " << list.name();
     }
 
     // Runs from the timer, also inside a modal loop.

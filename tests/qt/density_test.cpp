@@ -36,11 +36,14 @@
 #include "support/recorders.h"
 #include "ui/environment.h"
 #include "ui/forms.h"
+#include "ui/frmmain.h"
 #include "ui/module1.h"
 #include "ui/typeface.h"
 
 namespace ringvaka {
 namespace {
+
+using ui::frmmain;
 
 using test::ProgramFolder;
 using test::wait_for;
@@ -80,7 +83,7 @@ struct Program {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(win()));
     }
     QWidget* win() { return dynamic_cast<qt::QtFormView&>(main->view()).window(); }
-    QWidget* w(const char* name) { return win()->findChild<QWidget*>(QString::fromUtf8(name)); }
+    QWidget* w(ui::ControlId name) { return win()->findChild<QWidget*>(QString::fromUtf8(name.name().data(), static_cast<qsizetype>(name.name().size()))); }
 };
 
 // Runs a check on the next modal window from inside its loop, then closes it.
@@ -102,9 +105,9 @@ void with_modal(const std::function<void(QWidget*)>& check) {
 void for_each_window(Program& p, const std::function<void(QWidget*, const ui::FormSpec&, const char*)>& check) {
     check(p.win(), ui::frmmain_spec(), "frmmain");
     with_modal([&](QWidget* w) { check(w, ui::frmbläddra_spec(), "frmbladdra"); });
-    QTest::mouseClick(p.w("cmdfil"), Qt::LeftButton);
+    QTest::mouseClick(p.w(frmmain::cmdfil), Qt::LeftButton);
     with_modal([&](QWidget* w) { check(w, ui::frmom_spec(), "frmom"); });
-    QTest::mouseClick(p.w("cmdom"), Qt::LeftButton);
+    QTest::mouseClick(p.w(frmmain::cmdom), Qt::LeftButton);
 }
 
 QWidget* control(QWidget* window, std::string_view name) {
@@ -139,11 +142,11 @@ TEST(Density, EveryControlAtItsTwipsRectangleTimesTheScale) {
             ASSERT_NE(w, nullptr);
             int left = c.left, top = c.top;
             if (!c.parent.empty()) {
-                const ui::ControlSpec* frame = spec.find(c.parent);
+                const ui::ControlSpec* frame = spec.parent(c);
                 left += frame->left;
                 top += frame->top;
             }
-            if (c.name == "imgon") left += 2520 - c.left;  // placed on imgoff's spot at load
+            if (spec.idOf(c) == frmmain::imgon) left += 2520 - c.left;  // placed on imgoff's spot at load
             // Pictures take their picture's size: 48 pixels where the control
             // is made for one that big, else the standard 32.
             const bool picture = c.kind == ui::ControlKind::Image;
@@ -177,7 +180,7 @@ TEST(Density, EachWindowIsSetInOneFaceChosenForTheDensity) {
     });
     if (classic) {
         // The strike drawn is the 8 pt one, whose cells are 13 pixels high.
-        EXPECT_EQ(QFontMetrics(p.w("txttid")->font()).height(), 13);
+        EXPECT_EQ(QFontMetrics(p.w(frmmain::txttid)->font()).height(), 13);
     }
 }
 
@@ -229,8 +232,8 @@ TEST(Density, NoCaptionIsClipped) {
         expect_captions_fit(window, spec);
     });
     // Armed: "Aktiverad", the next ring time, "Avaktivera" in bold.
-    QTest::mouseClick(p.w("cmdaktivera"), Qt::LeftButton);
-    ASSERT_TRUE(wait_for([&] { return text_of(p.w("lblaktiv")) == QStringLiteral("Aktiverad"); }));
+    QTest::mouseClick(p.w(frmmain::cmdaktivera), Qt::LeftButton);
+    ASSERT_TRUE(wait_for([&] { return text_of(p.w(frmmain::lblaktiv)) == QStringLiteral("Aktiverad"); }));
     SCOPED_TRACE("armed");
     expect_captions_fit(p.win(), ui::frmmain_spec());
     screenshot(p.win(), "frmmain-armed");
@@ -250,7 +253,7 @@ bool same_pixels(const QImage& a, const QImage& b) {
 TEST(Density, PicturesAreDrawnForTheDevicePixels) {
     Program p;
     const int device = qRound(48 * ratio());
-    auto* picture = qobject_cast<QLabel*>(p.w("imgoff"));
+    auto* picture = qobject_cast<QLabel*>(p.w(frmmain::imgoff));
     const QPixmap shown = picture->pixmap();
     EXPECT_EQ(shown.size(), QSize(device, device));
     EXPECT_DOUBLE_EQ(shown.devicePixelRatio(), ratio());

@@ -18,12 +18,19 @@
 #include "support/program_folder.h"
 #include "support/qt_events.h"
 #include "support/recorders.h"
+#include "ui/frmbladdra.h"
+#include "ui/frmmain.h"
+#include "ui/frmom.h"
 #include "ui/environment.h"
 #include "ui/forms.h"
 #include "ui/module1.h"
 
 namespace ringvaka {
 namespace {
+
+using ui::frmbläddra;
+using ui::frmmain;
+using ui::frmom;
 
 using qt::QtFormView;
 using qt::QtWindowSystem;
@@ -61,9 +68,9 @@ struct MainRig {
     }
     QtFormView& view() { return dynamic_cast<QtFormView&>(main->view()); }
     QWidget* win() { return view().window(); }
-    QWidget* w(const char* name) { return view().widget(name); }
-    QString text(const char* name) { return QString::fromStdString(view().text(name)); }
-    void click(const char* name) { QTest::mouseClick(w(name), Qt::LeftButton); }
+    QWidget* w(ui::ControlId name) { return view().widget(name); }
+    QString text(ui::ControlId name) { return QString::fromStdString(view().text(name)); }
+    void click(ui::ControlId name) { QTest::mouseClick(w(name), Qt::LeftButton); }
 };
 
 std::string focus_name() {
@@ -80,9 +87,10 @@ TEST(QtLayout, ControlsLieInTheirFramesAndOnlyTheMainWindowIsSizable) {
         auto& v = dynamic_cast<QtFormView&>(*view);
         for (const auto& c : spec->controls) {
             SCOPED_TRACE(std::string(c.name));
-            QWidget* w = v.widget(c.name);
+            QWidget* w = v.widget(spec->idOf(c));
             ASSERT_NE(w, nullptr);
-            QWidget* parent = c.parent.empty() ? v.window() : v.widget(c.parent);
+            const ui::ControlSpec* frame = spec->parent(c);
+            QWidget* parent = frame ? v.widget(spec->idOf(*frame)) : v.window();
             EXPECT_EQ(w->parentWidget(), parent);
         }
     }
@@ -104,7 +112,7 @@ TEST(QtLayout, AboutTextLooksLikeALabelButCanBeSelectedAndEdited) {
     BareForm om(ui::frmom_spec());
     QtWindowSystem windows(nullptr, [] {});
     auto view = windows.createView(om, nullptr);
-    auto* text1 = qobject_cast<QLineEdit*>(dynamic_cast<QtFormView&>(*view).widget("Text1"));
+    auto* text1 = qobject_cast<QLineEdit*>(dynamic_cast<QtFormView&>(*view).widget(frmom::Text1));
     ASSERT_NE(text1, nullptr);
     EXPECT_FALSE(text1->hasFrame());
     EXPECT_FALSE(text1->isReadOnly());
@@ -115,7 +123,7 @@ TEST(QtMainWindow, LabelsFramesAndImagesNeverTakeTheFocus) {
     MainRig rig;
     for (const auto& c : ui::frmmain_spec().controls)
         if (c.kind == ui::ControlKind::Label || c.kind == ui::ControlKind::Frame || c.kind == ui::ControlKind::Image) {
-            EXPECT_EQ(rig.w(std::string(c.name).c_str())->focusPolicy(), Qt::NoFocus) << c.name;
+            EXPECT_EQ(rig.w(ui::frmmain_spec().idOf(c))->focusPolicy(), Qt::NoFocus) << c.name;
         }
 }
 
@@ -129,31 +137,31 @@ TEST(QtMainWindow, TheStatusWordStartsInTheButtonTextColour) {
     QApplication::setPalette(themed);
     {
         MainRig rig;
-        EXPECT_EQ(rig.w("lblaktiv")->palette().color(QPalette::WindowText), QColor(10, 20, 200));
+        EXPECT_EQ(rig.w(frmmain::lblaktiv)->palette().color(QPalette::WindowText), QColor(10, 20, 200));
     }
     QApplication::setPalette(saved);
 }
 
 TEST(QtMainWindow, TheTwoDisplaysInColourAndWeight) {
     MainRig rig;
-    auto* aktivera = qobject_cast<QPushButton*>(rig.w("cmdaktivera"));
-    auto* avaktivera = qobject_cast<QPushButton*>(rig.w("cmdavaktivera"));
-    auto* lblaktiv = rig.w("lblaktiv");
+    auto* aktivera = qobject_cast<QPushButton*>(rig.w(frmmain::cmdaktivera));
+    auto* avaktivera = qobject_cast<QPushButton*>(rig.w(frmmain::cmdavaktivera));
+    auto* lblaktiv = rig.w(frmmain::lblaktiv);
     const QColor buttonText = rig.win()->palette().color(QPalette::ButtonText);
     EXPECT_EQ(lblaktiv->palette().color(QPalette::WindowText), buttonText);
     EXPECT_FALSE(aktivera->autoDefault());
     EXPECT_TRUE(aktivera->font().bold());
 
-    rig.click("cmdaktivera");
+    rig.click(frmmain::cmdaktivera);
     EXPECT_EQ(lblaktiv->palette().color(QPalette::WindowText), QColor(0, 128, 0));
     EXPECT_FALSE(aktivera->font().bold());
     EXPECT_TRUE(avaktivera->font().bold());
-    EXPECT_TRUE(rig.w("imgon")->isVisible());
-    EXPECT_EQ(rig.w("imgon")->pos(), rig.w("imgoff")->pos());
+    EXPECT_TRUE(rig.w(frmmain::imgon)->isVisible());
+    EXPECT_EQ(rig.w(frmmain::imgon)->pos(), rig.w(frmmain::imgoff)->pos());
     ASSERT_NE(rig.view().timer(), nullptr);
     EXPECT_EQ(rig.view().timer()->timerType(), Qt::PreciseTimer);
 
-    rig.click("cmdavaktivera");
+    rig.click(frmmain::cmdavaktivera);
     EXPECT_EQ(lblaktiv->palette().color(QPalette::WindowText), buttonText);
     EXPECT_TRUE(aktivera->font().bold());
     EXPECT_FALSE(avaktivera->font().bold());
@@ -175,13 +183,13 @@ public:
 
 TEST(QtMainWindow, AHiddenWindowBlinksNoCaret) {
     MainRig rig;
-    QWidget* tid = rig.w("txttid");
+    QWidget* tid = rig.w(frmmain::txttid);
     tid->setFocus();
     ASSERT_EQ(focus_name(), "txttid");
     TimerEventCounter visible(tid);
     QTest::qWait(1300);
     ASSERT_GT(visible.count, 0);  // the caret blinks while the window is shown
-    rig.click("cmdstäng");
+    rig.click(frmmain::cmdstäng);
     ASSERT_FALSE(rig.win()->isVisible());
     QTest::qWait(100);
     TimerEventCounter hidden(tid);
@@ -192,12 +200,12 @@ TEST(QtMainWindow, AHiddenWindowBlinksNoCaret) {
 TEST(QtMainWindow, ATextTooLongForItsBoxIsHeldWholeAndShownInWholeCharacters) {
     // A malformed byte is one character, as everywhere.
     MainRig rig;
-    auto* ljud = qobject_cast<QLineEdit*>(rig.w("txtljud"));
+    auto* ljud = qobject_cast<QLineEdit*>(rig.w(frmmain::txtljud));
     for (const std::string& unit : {std::string("\xC0\x80"), std::string("a😀")}) {
         std::string text;
         while (text.size() < 40000) text += unit;
-        rig.view().setText("txtljud", text);
-        EXPECT_TRUE(rig.view().text("txtljud") == text) << "not held whole: " << text.substr(0, 8);
+        rig.view().setText(frmmain::txtljud, text);
+        EXPECT_TRUE(rig.view().text(frmmain::txtljud) == text) << "not held whole: " << text.substr(0, 8);
         EXPECT_LE(ljud->text().size(), 32767);
         EXPECT_FALSE(ljud->text().back().isHighSurrogate());
     }

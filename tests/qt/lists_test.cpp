@@ -10,10 +10,13 @@
 #include "support/program_folder.h"
 #include "support/qt_events.h"
 #include "support/recorders.h"
+#include "ui/frmbladdra.h"
 #include "ui/forms.h"
 
 namespace ringvaka {
 namespace {
+
+using ui::frmbläddra;
 
 using qt::Drive;
 using test::ProgramFolder;
@@ -66,15 +69,26 @@ TEST(QtFileList, FoldersAreMadeAbsoluteAndPlain) {
 class ListsForm : public ui::Form {
 public:
     const ui::FormSpec& spec() const override { return ui::frmbläddra_spec(); }
-    void change(std::string_view c) override {
-        events.push_back("change " + std::string(c));
-        if (c == "Drive1") view->setListPath("Dir1", view->listPath("Drive1"));
-        if (c == "Dir1") view->setListPath("File1", view->listPath("Dir1"));
+    std::span<const ui::EventHandler> handlers() const override;
+    void Drive1_Change() {
+        events.push_back("change Drive1");
+        view->setListPath(frmbläddra::Dir1, view->listPath(frmbläddra::Drive1));
     }
-    void click(std::string_view c) override { events.push_back("click " + std::string(c)); }
+    void Dir1_Change() {
+        events.push_back("change Dir1");
+        view->setListPath(frmbläddra::File1, view->listPath(frmbläddra::Dir1));
+    }
+    void File1_Click() { events.push_back("click File1"); }
     ui::FormView* view = nullptr;
     std::vector<std::string> events;
 };
+
+constexpr ui::EventHandler kListsHandlers[] = {
+    {frmbläddra::Drive1, ui::Event::Change, ui::handler<&ListsForm::Drive1_Change>},
+    {frmbläddra::Dir1, ui::Event::Change, ui::handler<&ListsForm::Dir1_Change>},
+    {frmbläddra::File1, ui::Event::Click, ui::handler<&ListsForm::File1_Click>},
+};
+std::span<const ui::EventHandler> ListsForm::handlers() const { return kListsHandlers; }
 
 struct ListsRig {
     ProgramFolder home, data;
@@ -97,10 +111,10 @@ struct ListsRig {
         view->show();
     }
     ~ListsRig() { ::setenv("HOME", oldHome.c_str(), 1); }
-    QListWidget* list(const char* name) {
+    QListWidget* list(ui::ControlId name) {
         return qobject_cast<QListWidget*>(dynamic_cast<qt::QtFormView&>(*view).widget(name));
     }
-    std::vector<std::string> items(const char* name) {
+    std::vector<std::string> items(ui::ControlId name) {
         std::vector<std::string> out;
         for (int i = 0; i < list(name)->count(); ++i) out.push_back(list(name)->item(i)->text().toStdString());
         return out;
@@ -109,89 +123,89 @@ struct ListsRig {
 
 TEST(QtFolderList, ShowsTheAncestorsAndSubfoldersAndRaisesChange) {
     ListsRig rig;
-    rig.view->setListPath("Dir1", rig.data.dir() + "/");
-    EXPECT_EQ(rig.view->listPath("Dir1"), rig.data.dir());
+    rig.view->setListPath(frmbläddra::Dir1, rig.data.dir() + "/");
+    EXPECT_EQ(rig.view->listPath(frmbläddra::Dir1), rig.data.dir());
     EXPECT_EQ(rig.form.events, (std::vector<std::string>{"change Dir1"}));
-    auto items = rig.items("Dir1");
+    auto items = rig.items(frmbläddra::Dir1);
     ASSERT_GE(items.size(), 3u);
     EXPECT_EQ(items.front(), "/");
     EXPECT_EQ(items[items.size() - 2], std::filesystem::path(rig.data.dir()).filename().string());
     EXPECT_EQ(items.back(), "sub");  // hidden folders and files are not folders to offer
-    EXPECT_EQ(rig.view->listPath("File1"), rig.data.dir());
-    EXPECT_EQ(rig.items("File1"), (std::vector<std::string>{"one.wav", "Two.wav"}));
+    EXPECT_EQ(rig.view->listPath(frmbläddra::File1), rig.data.dir());
+    EXPECT_EQ(rig.items(frmbläddra::File1), (std::vector<std::string>{"one.wav", "Two.wav"}));
 
     // The same folder again is no change.
     rig.form.events.clear();
-    rig.view->setListPath("Dir1", rig.data.dir());
+    rig.view->setListPath(frmbläddra::Dir1, rig.data.dir());
     EXPECT_TRUE(rig.form.events.empty());
 
     // A double-click opens a folder.
-    QListWidget* dirs = rig.list("Dir1");
+    QListWidget* dirs = rig.list(frmbläddra::Dir1);
     // As a real double-click comes: press and release, then the double-click.
     const QPoint sub = dirs->visualItemRect(dirs->item(dirs->count() - 1)).center();
     QTest::mouseClick(dirs->viewport(), Qt::LeftButton, {}, sub);
     QTest::mouseDClick(dirs->viewport(), Qt::LeftButton, {}, sub);
-    EXPECT_EQ(rig.view->listPath("Dir1"), rig.data.file("sub"));
-    EXPECT_EQ(rig.view->listPath("File1"), rig.data.file("sub"));
-    EXPECT_EQ(rig.items("File1"), (std::vector<std::string>{"three.wav"}));
+    EXPECT_EQ(rig.view->listPath(frmbläddra::Dir1), rig.data.file("sub"));
+    EXPECT_EQ(rig.view->listPath(frmbläddra::File1), rig.data.file("sub"));
+    EXPECT_EQ(rig.items(frmbläddra::File1), (std::vector<std::string>{"three.wav"}));
     EXPECT_EQ(rig.form.events, (std::vector<std::string>{"change Dir1"}));
 }
 
 TEST(QtFolderList, AFolderItCannotShowIsRefusedAndNothingChanges) {
     ListsRig rig;
-    rig.view->setListPath("Dir1", rig.data.dir());
+    rig.view->setListPath(frmbläddra::Dir1, rig.data.dir());
     rig.form.events.clear();
     for (const std::string& bad : {rig.data.file("gone"), rig.data.file("notes.txt"), std::string()}) {
         SCOPED_TRACE(bad);
-        for (const char* list : {"Dir1", "File1"}) {
+        for (const ui::ControlId list : {frmbläddra::Dir1, frmbläddra::File1}) {
             EXPECT_THROW(rig.view->setListPath(list, bad), ui::Failure);
             EXPECT_EQ(rig.view->listPath(list), rig.data.dir());
         }
     }
-    EXPECT_THROW(rig.view->setListPath("Drive1", ""), ui::Failure);
-    EXPECT_THROW(rig.view->setListPath("Drive1", "relative/folder"), ui::Failure);
+    EXPECT_THROW(rig.view->setListPath(frmbläddra::Drive1, ""), ui::Failure);
+    EXPECT_THROW(rig.view->setListPath(frmbläddra::Drive1, "relative/folder"), ui::Failure);
     EXPECT_TRUE(rig.form.events.empty());
-    EXPECT_EQ(rig.items("File1"), (std::vector<std::string>{"one.wav", "Two.wav"}));
+    EXPECT_EQ(rig.items(frmbläddra::File1), (std::vector<std::string>{"one.wav", "Two.wav"}));
 }
 
 TEST(QtFileList, PatternSelectionAndClick) {
     ListsRig rig;
-    rig.view->setListPath("File1", rig.data.dir());
-    EXPECT_EQ(rig.view->pattern("File1"), "*.wav");
-    rig.view->setPattern("File1", "*.*");
-    EXPECT_EQ(rig.items("File1"), (std::vector<std::string>{"notes.txt", "one.wav", "Two.wav"}));
-    rig.view->setPattern("File1", "?wo.*");
-    EXPECT_EQ(rig.items("File1"), (std::vector<std::string>{"Two.wav"}));
-    EXPECT_EQ(rig.view->selectedFile("File1"), "");
+    rig.view->setListPath(frmbläddra::File1, rig.data.dir());
+    EXPECT_EQ(rig.view->pattern(frmbläddra::File1), "*.wav");
+    rig.view->setPattern(frmbläddra::File1, "*.*");
+    EXPECT_EQ(rig.items(frmbläddra::File1), (std::vector<std::string>{"notes.txt", "one.wav", "Two.wav"}));
+    rig.view->setPattern(frmbläddra::File1, "?wo.*");
+    EXPECT_EQ(rig.items(frmbläddra::File1), (std::vector<std::string>{"Two.wav"}));
+    EXPECT_EQ(rig.view->selectedFile(frmbläddra::File1), "");
 
-    QListWidget* files = rig.list("File1");
+    QListWidget* files = rig.list(frmbläddra::File1);
     QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(0)).center());
-    EXPECT_EQ(rig.view->selectedFile("File1"), "Two.wav");
+    EXPECT_EQ(rig.view->selectedFile(frmbläddra::File1), "Two.wav");
     EXPECT_EQ(rig.form.events, (std::vector<std::string>{"click File1"}));
 }
 
 TEST(QtDriveList, TakesTheDriveHoldingAPathAndReturnsToItsFolder) {
     ListsRig rig;
     const std::string homeFolder = qt::normal_folder(rig.home.dir());
-    rig.view->setListPath("Dir1", rig.data.dir());
-    rig.view->setListPath("Drive1", rig.data.dir());  // the root drive
-    EXPECT_EQ(rig.view->listPath("Drive1"), "/ (Rot)");
+    rig.view->setListPath(frmbläddra::Dir1, rig.data.dir());
+    rig.view->setListPath(frmbläddra::Drive1, rig.data.dir());  // the root drive
+    EXPECT_EQ(rig.view->listPath(frmbläddra::Drive1), "/ (Rot)");
 
     rig.form.events.clear();
-    rig.view->setListPath("Drive1", rig.home.file("music"));
-    EXPECT_EQ(rig.view->listPath("Drive1"), "Hem (" + homeFolder + ")");
+    rig.view->setListPath(frmbläddra::Drive1, rig.home.file("music"));
+    EXPECT_EQ(rig.view->listPath(frmbläddra::Drive1), "Hem (" + homeFolder + ")");
     EXPECT_EQ(rig.form.events.front(), "change Drive1");
-    EXPECT_EQ(rig.view->listPath("Dir1"), homeFolder);  // a drive first seen shows its top
-    rig.view->setListPath("Dir1", rig.home.file("music"));
+    EXPECT_EQ(rig.view->listPath(frmbläddra::Dir1), homeFolder);  // a drive first seen shows its top
+    rig.view->setListPath(frmbläddra::Dir1, rig.home.file("music"));
 
     // Back on the root drive, the folder list returns to the folder it showed there.
-    rig.view->setListPath("Drive1", "/");
-    EXPECT_EQ(rig.view->listPath("Drive1"), "/ (Rot)");
-    EXPECT_EQ(rig.view->listPath("Dir1"), rig.data.dir());
-    EXPECT_EQ(rig.view->listPath("File1"), rig.data.dir());
+    rig.view->setListPath(frmbläddra::Drive1, "/");
+    EXPECT_EQ(rig.view->listPath(frmbläddra::Drive1), "/ (Rot)");
+    EXPECT_EQ(rig.view->listPath(frmbläddra::Dir1), rig.data.dir());
+    EXPECT_EQ(rig.view->listPath(frmbläddra::File1), rig.data.dir());
     // A direct setting of the folder list is taken as it is.
-    rig.view->setListPath("Dir1", "/");
-    EXPECT_EQ(rig.view->listPath("Dir1"), "/");
+    rig.view->setListPath(frmbläddra::Dir1, "/");
+    EXPECT_EQ(rig.view->listPath(frmbläddra::Dir1), "/");
 }
 
 // Sounds copied from Windows often have upper-case names: "*.wav" shows
@@ -201,8 +215,8 @@ TEST(QtFileList, LetterCaseDoesNotHideAFileOfThePattern) {
     ProgramFolder sounds;
     sounds.write("RING.WAV", test::tiny_wav());
     sounds.write("low.wav", test::tiny_wav());
-    rig.view->setListPath("Dir1", sounds.dir());
-    EXPECT_EQ(rig.items("File1"), (std::vector<std::string>{"low.wav", "RING.WAV"}));
+    rig.view->setListPath(frmbläddra::Dir1, sounds.dir());
+    EXPECT_EQ(rig.items(frmbläddra::File1), (std::vector<std::string>{"low.wav", "RING.WAV"}));
 }
 
 // The folder list's names are plain, and each is indented by the view: typing
@@ -211,8 +225,8 @@ TEST(QtFileList, LetterCaseDoesNotHideAFileOfThePattern) {
 TEST(QtFolderList, TypingAFirstLetterMovesToThatFolderAndEnterOpensIt) {
     ListsRig rig;
     for (const char* name : {"audit/x", "bin/x", "Cfg/x"}) rig.data.write(name, "x");
-    rig.view->setListPath("Dir1", rig.data.dir());
-    QListWidget* dirs = rig.list("Dir1");
+    rig.view->setListPath(frmbläddra::Dir1, rig.data.dir());
+    QListWidget* dirs = rig.list(frmbläddra::Dir1);
     dirs->setFocus();
     struct Case {
         const char* keys;
@@ -224,7 +238,7 @@ TEST(QtFolderList, TypingAFirstLetterMovesToThatFolderAndEnterOpensIt) {
         ASSERT_NE(dirs->currentItem(), nullptr);
         EXPECT_EQ(dirs->currentItem()->text().toStdString(), c.folder) << c.keys;
     }
-    EXPECT_EQ(rig.view->listPath("Dir1"), rig.data.dir());  // typing chooses; it opens nothing
+    EXPECT_EQ(rig.view->listPath(frmbläddra::Dir1), rig.data.dir());  // typing chooses; it opens nothing
 
     // Where each row's drawing begins: the root's at the left, a subfolder's
     // further right.
@@ -245,8 +259,8 @@ TEST(QtFolderList, TypingAFirstLetterMovesToThatFolderAndEnterOpensIt) {
 
     dirs->setCurrentRow(rows - 1);  // "sub", the last
     QTest::keyClick(dirs, Qt::Key_Return);
-    EXPECT_EQ(rig.view->listPath("Dir1"), rig.data.file("sub"));
-    EXPECT_EQ(rig.items("File1"), std::vector<std::string>{"three.wav"});
+    EXPECT_EQ(rig.view->listPath(frmbläddra::Dir1), rig.data.file("sub"));
+    EXPECT_EQ(rig.items(frmbläddra::File1), std::vector<std::string>{"three.wav"});
 }
 
 }  // namespace

@@ -28,6 +28,8 @@
 namespace ringvaka {
 namespace {
 
+using ui::frmmain;
+
 using namespace sim::stockholm;
 
 constexpr std::int64_t kPeriod = 35'535;  // the timer of an armed alarm
@@ -377,19 +379,19 @@ void run_form(const Case& c, Checker& check) {
     ui::frmmain form(rig.env);
     form.Load();
     auto& view = static_cast<ui::fake::FakeView&>(form.view());
-    view.userType("txtljud", kLjud);
-    view.userType("txttid", c.tid);
-    view.userType("txtupprepa", c.upprepa);
-    view.userType("txtintervall", c.intervall);
-    view.userType("txtfil", c.with_file ? kFil : "");
+    view.userType(frmmain::txtljud, kLjud);
+    view.userType(frmmain::txttid, c.tid);
+    view.userType(frmmain::txtupprepa, c.upprepa);
+    view.userType(frmmain::txtintervall, c.intervall);
+    view.userType(frmmain::txtfil, c.with_file ? kFil : "");
     rig.sim_clock.set(armed_ms(c));
     form.cmdaktivera_Click();
 
     ui::fake::ViewState& state = view.state();
-    ASSERT_EQ(state.at("lblaktiv").text, "Aktiverad");
+    ASSERT_EQ(state.at(frmmain::lblaktiv).text, "Aktiverad");
     ASSERT_EQ(state.timerInterval, kPeriod);
-    ASSERT_EQ(state.at("lbltidnästa").text, c.tid);
-    ASSERT_EQ(state.at("lblutfört").text, "0");
+    ASSERT_EQ(state.at(frmmain::lbltidnästa).text, c.tid);
+    ASSERT_EQ(state.at(frmmain::lblutfört).text, "0");
     rig.log.lines.clear();
 
     std::string what;
@@ -406,7 +408,7 @@ void run_form(const Case& c, Checker& check) {
         if (!check.ring(t, rig.sim_clock.now(), what)) return;
     }
     EXPECT_EQ(state.timerInterval, kPeriod);
-    EXPECT_EQ(state.at("lblaktiv").text, "Aktiverad");
+    EXPECT_EQ(state.at(frmmain::lblaktiv).text, "Aktiverad");
 }
 
 // ------------------------------------------------------------------ the cases

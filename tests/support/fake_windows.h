@@ -22,6 +22,7 @@
 #include "support/program_folder.h"
 #include "support/recorders.h"
 #include "ui/environment.h"
+#include "ui/frmbladdra.h"
 #include "ui/view.h"
 
 namespace ringvaka::ui::fake {
@@ -69,10 +70,11 @@ struct ViewState {
     bool visible = false, minimised = false, active = false, closed = false, destroyed = false;
     std::optional<Picture> icon;
     std::string focus;
-    ControlState& at(std::string_view name) {
-        auto it = controls.find(name);
-        if (it == controls.end()) throw std::logic_error("no control " + std::string(name) + " in " + form);
-        return it->second;
+    // A control of this window; one of another window is refused as the
+    // backends refuse it.
+    ControlState& at(ControlId c) {
+        if (c.form() != form) throw ProgrammingError(std::string(c.name()) + " is not a control of " + form);
+        return controls.at(std::string(c.name()));
     }
 };
 
@@ -83,49 +85,49 @@ public:
     FakeView(FakeWindows& windows, Form& form, std::shared_ptr<ViewState> state);
     ~FakeView() override;
 
-    void setText(std::string_view c, const std::string& t) override {
-        rec("setText", std::string(c) + ", " + t);
+    void setText(ControlId c, const std::string& t) override {
+        rec("setText", std::string(c.name()) + ", " + t);
         s_->at(c).text = t;
     }
-    std::string text(std::string_view c) const override { return s_->at(c).text; }
-    void setEnabled(std::string_view c, bool e) override {
-        rec("setEnabled", std::string(c) + ", " + str(e));
+    std::string text(ControlId c) const override { return s_->at(c).text; }
+    void setEnabled(ControlId c, bool e) override {
+        rec("setEnabled", std::string(c.name()) + ", " + str(e));
         s_->at(c).enabled = e;
     }
-    bool isEnabled(std::string_view c) const override { return s_->at(c).enabled; }
-    void setVisible(std::string_view c, bool v) override {
-        rec("setVisible", std::string(c) + ", " + str(v));
+    bool isEnabled(ControlId c) const override { return s_->at(c).enabled; }
+    void setVisible(ControlId c, bool v) override {
+        rec("setVisible", std::string(c.name()) + ", " + str(v));
         s_->at(c).visible = v;
     }
-    void setBold(std::string_view c, bool b) override {
-        rec("setBold", std::string(c) + ", " + str(b));
+    void setBold(ControlId c, bool b) override {
+        rec("setBold", std::string(c.name()) + ", " + str(b));
         s_->at(c).bold = b;
     }
-    void setColour(std::string_view c, Colour col) override {
-        rec("setColour", std::string(c) + ", " + str(col));
+    void setColour(ControlId c, Colour col) override {
+        rec("setColour", std::string(c.name()) + ", " + str(col));
         s_->at(c).colour = col;
     }
-    void setLeft(std::string_view c, int twips) override {
-        rec("setLeft", std::string(c) + ", " + std::to_string(twips));
+    void setLeft(ControlId c, int twips) override {
+        rec("setLeft", std::string(c.name()) + ", " + std::to_string(twips));
         s_->at(c).left = twips;
     }
-    void setPicture(std::string_view c, Picture p) override {
-        rec("setPicture", std::string(c) + ", " + str(p));
+    void setPicture(ControlId c, Picture p) override {
+        rec("setPicture", std::string(c.name()) + ", " + str(p));
         s_->at(c).picture = p;
     }
-    void setFocus(std::string_view c) override {
-        rec("setFocus", std::string(c));
-        s_->focus = std::string(c);
+    void setFocus(ControlId c) override {
+        rec("setFocus", std::string(c.name()));
+        s_->focus = std::string(c.name());
     }
 
-    void setListPath(std::string_view c, const std::string& path) override;
-    std::string listPath(std::string_view c) const override { return s_->at(c).listPath; }
-    void setPattern(std::string_view c, const std::string& p) override {
-        rec("setPattern", std::string(c) + ", " + p);
+    void setListPath(ControlId c, const std::string& path) override;
+    std::string listPath(ControlId c) const override { return s_->at(c).listPath; }
+    void setPattern(ControlId c, const std::string& p) override {
+        rec("setPattern", std::string(c.name()) + ", " + p);
         s_->at(c).pattern = p;
     }
-    std::string pattern(std::string_view c) const override { return s_->at(c).pattern; }
-    std::string selectedFile(std::string_view c) const override { return s_->at(c).selected; }
+    std::string pattern(ControlId c) const override { return s_->at(c).pattern; }
+    std::string selectedFile(ControlId c) const override { return s_->at(c).selected; }
 
     void setTimerInterval(int ms) override {
         rec("setTimerInterval", std::to_string(ms));
@@ -161,13 +163,13 @@ public:
     MessageAnswer messageBox(const std::string& text, MessageKind kind) override;
 
     // What the user does inside a shown window.
-    void userClick(std::string_view c) { form_.click(c); }
+    void userClick(ControlId c) { form_.click(c); }
     void userSelect(const std::string& file) {
-        s_->at("File1").selected = file;
-        form_.click("File1");
+        s_->at(frmbläddra::File1).selected = file;
+        form_.click(frmbläddra::File1);
     }
     void userOpenFolder(const std::string& folder);  // in the folder list
-    void userType(std::string_view c, const std::string& t) { s_->at(c).text = t; }
+    void userType(ControlId c, const std::string& t) { s_->at(c).text = t; }
     ViewState& state() { return *s_; }
 
 private:
@@ -267,38 +269,37 @@ inline void FakeView::rec(const std::string& call, const std::string& args) {
 // the drive that begins the text and raises its change when the drive is
 // new; the folder list shows a drive's current folder when given a drive,
 // and raises its change when its path is new.
-inline void FakeView::setListPath(std::string_view c, const std::string& path) {
-    rec("setListPath", std::string(c) + ", " + path);
+inline void FakeView::setListPath(ControlId c, const std::string& path) {
+    rec("setListPath", std::string(c.name()) + ", " + path);
     ControlState& cs = s_->at(c);
-    const std::string name(c);
-    if (name == "Drive1") {
+    if (c == frmbläddra::Drive1) {
         auto d = w_.driveOf(path);
         if (!d) throw Failure(errors::kDeviceUnavailable, "no such drive");
         if (*d == cs.listPath) return;
         cs.listPath = *d;
-        form_.change("Drive1");
+        form_.change(frmbläddra::Drive1);
         return;
     }
     std::string folder = path;
-    if (name == "Dir1" && std::find(w_.drives.begin(), w_.drives.end(), path) != w_.drives.end() &&
+    if (c == frmbläddra::Dir1 && std::find(w_.drives.begin(), w_.drives.end(), path) != w_.drives.end() &&
         w_.driveFolder.count(path))
         folder = w_.driveFolder[path];
     if (!w_.folders.count(folder)) throw Failure(errors::kPathNotFound, "no such folder");
-    if (name == "Dir1") {
+    if (c == frmbläddra::Dir1) {
         if (auto d = w_.driveOf(folder)) w_.driveFolder[*d] = folder;
         if (folder == cs.listPath) return;
         cs.listPath = folder;
-        form_.change("Dir1");
+        form_.change(frmbläddra::Dir1);
         return;
     }
     cs.listPath = folder;
 }
 
 inline void FakeView::userOpenFolder(const std::string& folder) {
-    ControlState& cs = s_->at("Dir1");
+    ControlState& cs = s_->at(frmbläddra::Dir1);
     cs.listPath = folder;
     if (auto d = w_.driveOf(folder)) w_.driveFolder[*d] = folder;
-    form_.change("Dir1");
+    form_.change(frmbläddra::Dir1);
 }
 
 inline void FakeView::showModal() {

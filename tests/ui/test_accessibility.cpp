@@ -6,6 +6,9 @@
 
 #include "ui/accessibility.h"
 #include "ui/forms.h"
+#include "ui/frmbladdra.h"
+#include "ui/frmmain.h"
+#include "ui/frmom.h"
 
 namespace ringvaka::ui {
 namespace {
@@ -13,33 +16,32 @@ namespace {
 TEST(Accessibility, NamesAReaderHears) {
     struct Case {
         const FormSpec& spec;
-        const char* control;
+        ControlId control;
         const char* name;  // "" when the control's own caption or text is its name
         const char* label;
     };
     const Case cases[] = {
-        {frmmain_spec(), "txtljud", "Alarmljud (wave):", "Label4"},
-        {frmmain_spec(), "txttid", "Starta alarmet klockan:", "Label1"},
-        {frmmain_spec(), "txtupprepa", "Upprepa", "Label5"},
-        {frmmain_spec(), "txtintervall", "Med intervallen", "Label6"},
-        {frmmain_spec(), "txtfil", "Starta denna fil vid alarm:", "Label10"},
-        {frmmain_spec(), "lblaktiv", "", "Label2"},
-        {frmmain_spec(), "lblutfört", "", "Label3"},
-        {frmmain_spec(), "lbltidnästa", "", "Label9"},
-        {frmmain_spec(), "cmdfil", "Bläddra...", ""},
-        {frmmain_spec(), "cmdbläddrafil", "Bläddra...", ""},
-        {frmmain_spec(), "cmdaktivera", "", ""},
-        {frmmain_spec(), "cmdavsluta", "", ""},
-        {frmmain_spec(), "imgon", "Ringvaka", ""},
-        {frmmain_spec(), "imgoff", "Ringvaka", ""},
-        {frmom_spec(), "Image1", "Ringvaka", ""},
-        {frmom_spec(), "Text1", "", ""},
-        {frmbläddra_spec(), "cmdprova", "", ""},
+        {frmmain_spec(), frmmain::txtljud, "Alarmljud (wave):", "Label4"},
+        {frmmain_spec(), frmmain::txttid, "Starta alarmet klockan:", "Label1"},
+        {frmmain_spec(), frmmain::txtupprepa, "Upprepa", "Label5"},
+        {frmmain_spec(), frmmain::txtintervall, "Med intervallen", "Label6"},
+        {frmmain_spec(), frmmain::txtfil, "Starta denna fil vid alarm:", "Label10"},
+        {frmmain_spec(), frmmain::lblaktiv, "", "Label2"},
+        {frmmain_spec(), frmmain::lblutfört, "", "Label3"},
+        {frmmain_spec(), frmmain::lbltidnästa, "", "Label9"},
+        {frmmain_spec(), frmmain::cmdfil, "Bläddra...", ""},
+        {frmmain_spec(), frmmain::cmdbläddrafil, "Bläddra...", ""},
+        {frmmain_spec(), frmmain::cmdaktivera, "", ""},
+        {frmmain_spec(), frmmain::cmdavsluta, "", ""},
+        {frmmain_spec(), frmmain::imgon, "Ringvaka", ""},
+        {frmmain_spec(), frmmain::imgoff, "Ringvaka", ""},
+        {frmom_spec(), frmom::Image1, "Ringvaka", ""},
+        {frmom_spec(), frmom::Text1, "", ""},
+        {frmbläddra_spec(), frmbläddra::cmdprova, "", ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.control);
-        const ControlSpec* ctl = c.spec.find(c.control);
-        ASSERT_NE(ctl, nullptr);
+        SCOPED_TRACE(std::string(c.control.name()));
+        const ControlSpec* ctl = &c.spec.at(c.control);
         EXPECT_EQ(accessible_name(c.spec, *ctl), c.name);
         const ControlSpec* label = naming_label(c.spec, *ctl);
         EXPECT_EQ(label ? label->name : std::string_view{}, c.label);

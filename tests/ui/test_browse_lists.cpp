@@ -8,6 +8,8 @@
 
 #include "ui/browse_lists.h"
 #include "ui/forms.h"
+#include "ui/frmbladdra.h"
+#include "ui/frmom.h"
 
 namespace ringvaka::ui {
 namespace {
@@ -82,20 +84,30 @@ private:
 class Recorder : public Form {
 public:
     const FormSpec& spec() const override { return frmbläddra_spec(); }
-    void change(std::string_view c) override {
-        events.push_back("change " + std::string(c));
+    std::span<const EventHandler> handlers() const override;
+    void changed(ControlId c) {
+        events.push_back("change " + std::string(c.name()));
         if (!lists) return;
         try {
-            if (c == "Drive1") lists->setListPath("Dir1", lists->listPath("Drive1"));
-            if (c == "Dir1") lists->setListPath("File1", lists->listPath("Dir1"));
+            if (c == frmbläddra::Drive1) lists->setListPath(frmbläddra::Dir1, lists->listPath(frmbläddra::Drive1));
+            if (c == frmbläddra::Dir1) lists->setListPath(frmbläddra::File1, lists->listPath(frmbläddra::Dir1));
         } catch (const Failure&) {
             // refused: the list stays, as in the dialog
         }
     }
-    void click(std::string_view c) override { events.push_back("click " + std::string(c)); }
+    void Drive1_Change() { changed(frmbläddra::Drive1); }
+    void Dir1_Change() { changed(frmbläddra::Dir1); }
+    void File1_Click() { events.push_back("click File1"); }
     BrowseLists* lists = nullptr;
     Names events;
 };
+
+constexpr EventHandler kRecorderHandlers[] = {
+    {frmbläddra::Drive1, Event::Change, handler<&Recorder::Drive1_Change>},
+    {frmbläddra::Dir1, Event::Change, handler<&Recorder::Dir1_Change>},
+    {frmbläddra::File1, Event::Click, handler<&Recorder::File1_Click>},
+};
+std::span<const EventHandler> Recorder::handlers() const { return kRecorderHandlers; }
 
 // A POSIX machine: the root, the home folder, a USB stick.
 struct Posix {
@@ -122,7 +134,7 @@ struct Posix {
     void start(const char* pattern = nullptr) {
         lists.attach(form);
         form.lists = &lists;
-        if (pattern) lists.setPattern("File1", pattern);
+        if (pattern) lists.setPattern(frmbläddra::File1, pattern);
     }
     Names folderNames() const {
         Names out;
@@ -171,17 +183,17 @@ TEST(BrowseLists, FoldersAreWrittenPlainlyInEachStyle) {
 TEST(BrowseLists, StartOnTheCurrentFolderWithItsDriveAndRaiseNothing) {
     Posix p;
     p.start();
-    EXPECT_EQ(p.lists.listPath("Dir1"), "/home/anna/ljud");
-    EXPECT_EQ(p.lists.listPath("File1"), "/home/anna/ljud");
-    EXPECT_EQ(p.lists.listPath("Drive1"), "Hem (/home/anna)");  // the drive that holds it most closely
-    EXPECT_EQ(p.lists.pattern("File1"), "*.wav");                // the table's design pattern
-    EXPECT_EQ(p.lists.selectedFile("File1"), "");
+    EXPECT_EQ(p.lists.listPath(frmbläddra::Dir1), "/home/anna/ljud");
+    EXPECT_EQ(p.lists.listPath(frmbläddra::File1), "/home/anna/ljud");
+    EXPECT_EQ(p.lists.listPath(frmbläddra::Drive1), "Hem (/home/anna)");  // the drive that holds it most closely
+    EXPECT_EQ(p.lists.pattern(frmbläddra::File1), "*.wav");                // the table's design pattern
+    EXPECT_EQ(p.lists.selectedFile(frmbläddra::File1), "");
     EXPECT_TRUE(p.form.events.empty());
 
     Windows w;
     w.start();
-    EXPECT_EQ(w.lists.listPath("Dir1"), "c:\\Start");
-    EXPECT_EQ(w.lists.listPath("Drive1"), "c: [System]");
+    EXPECT_EQ(w.lists.listPath(frmbläddra::Dir1), "c:\\Start");
+    EXPECT_EQ(w.lists.listPath(frmbläddra::Drive1), "c: [System]");
     EXPECT_TRUE(w.form.events.empty());
 }
 
@@ -189,7 +201,7 @@ TEST(BrowseLists, FolderListShowsTheAncestorsThenTheVisibleSubfoldersSorted) {
     using Item = BrowseLists::FolderItem;
     Posix p;
     p.start();
-    p.lists.setListPath("Dir1", "/home/anna/");
+    p.lists.setListPath(frmbläddra::Dir1, "/home/anna/");
     EXPECT_EQ(p.lists.folderItems(), (std::vector<Item>{
                                           {"/", "/", 0, true},
                                           {"home", "/home", 1, true},
@@ -200,13 +212,13 @@ TEST(BrowseLists, FolderListShowsTheAncestorsThenTheVisibleSubfoldersSorted) {
                                           {"ljud", "/home/anna/ljud", 3, false},
                                       }));
     EXPECT_EQ(p.lists.currentFolderItem(), 2);
-    p.lists.setListPath("Dir1", "/");
+    p.lists.setListPath(frmbläddra::Dir1, "/");
     EXPECT_EQ(p.folderNames(), (Names{"/", "home", "media", "srv"}));
     EXPECT_EQ(p.lists.currentFolderItem(), 0);
 
     Windows w;
     w.start();
-    w.lists.setListPath("Dir1", "c:\\Ljud");
+    w.lists.setListPath(frmbläddra::Dir1, "c:\\Ljud");
     EXPECT_EQ(w.lists.folderItems(), (std::vector<Item>{{"c:\\", "c:\\", 0, true},
                                                         {"Ljud", "c:\\Ljud", 1, true},
                                                         {"Inner", "c:\\Ljud\\Inner", 2, false}}));
@@ -240,38 +252,37 @@ TEST(BrowseLists, ANewPatternListsAgainAndForgetsTheChoice) {
     Posix p;
     p.start();
     p.lists.selectFile(1);
-    EXPECT_EQ(p.lists.selectedFile("File1"), "RING.WAV");
+    EXPECT_EQ(p.lists.selectedFile(frmbläddra::File1), "RING.WAV");
     EXPECT_EQ(p.form.events, (Names{"click File1"}));
-    p.lists.setPattern("File1", "*.txt");
+    p.lists.setPattern(frmbläddra::File1, "*.txt");
     EXPECT_EQ(p.lists.files(), (Names{"notes.txt"}));
-    EXPECT_EQ(p.lists.selectedFile("File1"), "");
+    EXPECT_EQ(p.lists.selectedFile(frmbläddra::File1), "");
     // The folder went away: nothing to list under any pattern.
     p.lists.remove("/home/anna/ljud");
-    p.lists.setPattern("File1", "*.*");
+    p.lists.setPattern(frmbläddra::File1, "*.*");
     EXPECT_EQ(p.lists.files(), Names{});
 }
 
 TEST(BrowseLists, ATextThatAListCannotShowIsRefusedAndNothingChanges) {
     struct Case {
-        const char* list;
+        ControlId list;
         std::string text;
         int number;
     };
     const Case cases[] = {
-        {"Dir1", "/home/anna/gone", BrowseLists::kPathNotFound},
-        {"Dir1", "/home/anna/ljud/README", BrowseLists::kPathNotFound},  // a file
-        {"Dir1", "", BrowseLists::kPathNotFound},
-        {"Dir1", "/home/anna/locked", BrowseLists::kPathNotFound},
-        {"File1", "/home/anna/gone", BrowseLists::kPathNotFound},
-        {"File1", "", BrowseLists::kPathNotFound},
-        {"Drive1", "", BrowseLists::kDeviceUnavailable},
-        {"Drive1", "relative/folder", BrowseLists::kDeviceUnavailable},
-        {"Drive1", "/media/usb", BrowseLists::kDeviceUnavailable},  // not ready
-        {"Dir1", "USB", BrowseLists::kDeviceUnavailable},           // the drive, as the drive list names it
-        {"cmdok", "/", BrowseLists::kWrongCall},
+        {frmbläddra::Dir1, "/home/anna/gone", BrowseLists::kPathNotFound},
+        {frmbläddra::Dir1, "/home/anna/ljud/README", BrowseLists::kPathNotFound},  // a file
+        {frmbläddra::Dir1, "", BrowseLists::kPathNotFound},
+        {frmbläddra::Dir1, "/home/anna/locked", BrowseLists::kPathNotFound},
+        {frmbläddra::File1, "/home/anna/gone", BrowseLists::kPathNotFound},
+        {frmbläddra::File1, "", BrowseLists::kPathNotFound},
+        {frmbläddra::Drive1, "", BrowseLists::kDeviceUnavailable},
+        {frmbläddra::Drive1, "relative/folder", BrowseLists::kDeviceUnavailable},
+        {frmbläddra::Drive1, "/media/usb", BrowseLists::kDeviceUnavailable},  // not ready
+        {frmbläddra::Dir1, "USB", BrowseLists::kDeviceUnavailable},           // the drive, as the drive list names it
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.list) + " " + c.text);
+        SCOPED_TRACE(std::string(c.list.name()) + " " + c.text);
         Posix p;
         p.lists.folder("/home/anna/locked");
         p.lists.unreadable = {"/home/anna/locked"};
@@ -285,9 +296,9 @@ TEST(BrowseLists, ATextThatAListCannotShowIsRefusedAndNothingChanges) {
         } catch (const Failure& f) {
             EXPECT_EQ(f.number, c.number);
         }
-        EXPECT_EQ(p.lists.listPath("Dir1"), "/home/anna/ljud");
-        EXPECT_EQ(p.lists.listPath("File1"), "/home/anna/ljud");
-        EXPECT_EQ(p.lists.listPath("Drive1"), "Hem (/home/anna)");
+        EXPECT_EQ(p.lists.listPath(frmbläddra::Dir1), "/home/anna/ljud");
+        EXPECT_EQ(p.lists.listPath(frmbläddra::File1), "/home/anna/ljud");
+        EXPECT_EQ(p.lists.listPath(frmbläddra::Drive1), "Hem (/home/anna)");
         EXPECT_EQ(p.lists.folderItems(), items);
         EXPECT_EQ(p.lists.files(), files);
         EXPECT_TRUE(p.form.events.empty());
@@ -299,51 +310,51 @@ TEST(BrowseLists, ChangeEventsFollowANewDriveOrANewFolderOnly) {
     p.start();
     // The folder list: an event for a new folder, none for the same one
     // written another way; the file list follows through the form.
-    p.lists.setListPath("Dir1", "/home/anna/audit");
-    p.lists.setListPath("Dir1", "/home/anna/ljud/../audit/");
+    p.lists.setListPath(frmbläddra::Dir1, "/home/anna/audit");
+    p.lists.setListPath(frmbläddra::Dir1, "/home/anna/ljud/../audit/");
     EXPECT_EQ(p.form.events, (Names{"change Dir1"}));
-    EXPECT_EQ(p.lists.listPath("File1"), "/home/anna/audit");
+    EXPECT_EQ(p.lists.listPath(frmbläddra::File1), "/home/anna/audit");
     // The file list raises nothing of its own.
     p.form.events.clear();
-    p.lists.setListPath("File1", "/home/anna/ljud");
+    p.lists.setListPath(frmbläddra::File1, "/home/anna/ljud");
     EXPECT_TRUE(p.form.events.empty());
     // The drive list: the drive that holds the text; none for the same drive.
-    p.lists.setListPath("Drive1", "/home/anna/bin");
+    p.lists.setListPath(frmbläddra::Drive1, "/home/anna/bin");
     EXPECT_TRUE(p.form.events.empty());
-    p.lists.setListPath("Drive1", "/srv");
-    EXPECT_EQ(p.lists.listPath("Drive1"), "/ (Rot)");
+    p.lists.setListPath(frmbläddra::Drive1, "/srv");
+    EXPECT_EQ(p.lists.listPath(frmbläddra::Drive1), "/ (Rot)");
     EXPECT_EQ(p.form.events, (Names{"change Drive1", "change Dir1"}));
-    EXPECT_EQ(p.lists.listPath("Dir1"), "/");  // a drive first seen: its top folder
+    EXPECT_EQ(p.lists.listPath(frmbläddra::Dir1), "/");  // a drive first seen: its top folder
 }
 
 TEST(BrowseLists, ADriveReturnsToTheFolderLastShownOnIt) {
     Posix p;
     p.start();
-    p.lists.setListPath("Dir1", "/home/anna/audit");
-    p.lists.setListPath("Drive1", "/media/usb/musik");
-    EXPECT_EQ(p.lists.listPath("Dir1"), "/media/usb");
+    p.lists.setListPath(frmbläddra::Dir1, "/home/anna/audit");
+    p.lists.setListPath(frmbläddra::Drive1, "/media/usb/musik");
+    EXPECT_EQ(p.lists.listPath(frmbläddra::Dir1), "/media/usb");
     p.lists.openFolder(3);  // musik, under /, media, usb
-    EXPECT_EQ(p.lists.listPath("Dir1"), "/media/usb/musik");
-    p.lists.setListPath("Drive1", "Hem (/home/anna)");
-    EXPECT_EQ(p.lists.listPath("Dir1"), "/home/anna/audit");
-    EXPECT_EQ(p.lists.listPath("File1"), "/home/anna/audit");
+    EXPECT_EQ(p.lists.listPath(frmbläddra::Dir1), "/media/usb/musik");
+    p.lists.setListPath(frmbläddra::Drive1, "Hem (/home/anna)");
+    EXPECT_EQ(p.lists.listPath(frmbläddra::Dir1), "/home/anna/audit");
+    EXPECT_EQ(p.lists.listPath(frmbläddra::File1), "/home/anna/audit");
     // A remembered folder that has gone: the drive's top folder.
     p.lists.remove("/media/usb/musik");
-    p.lists.setListPath("Drive1", "/media/usb");
-    EXPECT_EQ(p.lists.listPath("Dir1"), "/media/usb");
+    p.lists.setListPath(frmbläddra::Drive1, "/media/usb");
+    EXPECT_EQ(p.lists.listPath(frmbläddra::Dir1), "/media/usb");
     // A folder set directly is taken as it is, a drive's top folder too.
-    p.lists.setListPath("Dir1", "/home/anna");
-    EXPECT_EQ(p.lists.listPath("Dir1"), "/home/anna");
+    p.lists.setListPath(frmbläddra::Dir1, "/home/anna");
+    EXPECT_EQ(p.lists.listPath(frmbläddra::Dir1), "/home/anna");
 
     Windows w;
     w.start();
-    w.lists.setListPath("Drive1", "d:\\Musik");
-    EXPECT_EQ(w.lists.listPath("Dir1"), "d:\\");
-    w.lists.setListPath("Dir1", "d:\\Musik");
-    w.lists.setListPath("Dir1", "C:");  // a drive letter alone: the folder last shown there
-    EXPECT_EQ(w.lists.listPath("Dir1"), "c:\\Start");
-    w.lists.setListPath("File1", "d: [Data]");
-    EXPECT_EQ(w.lists.listPath("File1"), "d:\\Musik");
+    w.lists.setListPath(frmbläddra::Drive1, "d:\\Musik");
+    EXPECT_EQ(w.lists.listPath(frmbläddra::Dir1), "d:\\");
+    w.lists.setListPath(frmbläddra::Dir1, "d:\\Musik");
+    w.lists.setListPath(frmbläddra::Dir1, "C:");  // a drive letter alone: the folder last shown there
+    EXPECT_EQ(w.lists.listPath(frmbläddra::Dir1), "c:\\Start");
+    w.lists.setListPath(frmbläddra::File1, "d: [Data]");
+    EXPECT_EQ(w.lists.listPath(frmbläddra::File1), "d:\\Musik");
 }
 
 // The drive list takes the drive of a text's first letter, whatever follows.
@@ -362,11 +373,11 @@ TEST(BrowseLists, WindowsDrivesAreNamedByTheirFirstLetter) {
         Windows w;
         w.start();
         if (c.drive) {
-            w.lists.setListPath("Drive1", c.text);
-            EXPECT_EQ(w.lists.listPath("Drive1"), c.drive);
+            w.lists.setListPath(frmbläddra::Drive1, c.text);
+            EXPECT_EQ(w.lists.listPath(frmbläddra::Drive1), c.drive);
         } else {
-            EXPECT_THROW(w.lists.setListPath("Drive1", c.text), Failure);
-            EXPECT_EQ(w.lists.listPath("Drive1"), "c: [System]");
+            EXPECT_THROW(w.lists.setListPath(frmbläddra::Drive1, c.text), Failure);
+            EXPECT_EQ(w.lists.listPath(frmbläddra::Drive1), "c: [System]");
         }
     }
 }
@@ -378,9 +389,9 @@ TEST(BrowseLists, WhatTheUserDoes) {
     // list refuses it, so the other lists stay where they were.
     w.lists.chooseDrive(2);
     EXPECT_EQ(w.lists.currentDrive(), 2);
-    EXPECT_EQ(w.lists.listPath("Drive1"), "e:");
+    EXPECT_EQ(w.lists.listPath(frmbläddra::Drive1), "e:");
     EXPECT_EQ(w.form.events, (Names{"change Drive1"}));
-    EXPECT_EQ(w.lists.listPath("Dir1"), "c:\\Start");
+    EXPECT_EQ(w.lists.listPath(frmbläddra::Dir1), "c:\\Start");
     // The same drive again is no change.
     w.lists.chooseDrive(2);
     EXPECT_EQ(w.form.events.size(), 1u);
@@ -389,8 +400,8 @@ TEST(BrowseLists, WhatTheUserDoes) {
     // it was listed leaves the list as it was.
     w.form.events.clear();
     w.lists.openFolder(0);  // c:\ .
-    EXPECT_EQ(w.lists.listPath("Dir1"), "c:\\");
-    EXPECT_EQ(w.lists.listPath("File1"), "c:\\");
+    EXPECT_EQ(w.lists.listPath(frmbläddra::Dir1), "c:\\");
+    EXPECT_EQ(w.lists.listPath(frmbläddra::File1), "c:\\");
     w.lists.remove("c:\\Ljud");
     const auto items = w.lists.folderItems();
     w.lists.openFolder(1);  // Ljud, gone
@@ -399,12 +410,22 @@ TEST(BrowseLists, WhatTheUserDoes) {
     EXPECT_EQ(w.form.events, (Names{"change Dir1"}));
 
     // Choosing a file.
-    w.lists.setListPath("Dir1", "d:\\Musik");
+    w.lists.setListPath(frmbläddra::Dir1, "d:\\Musik");
     w.form.events.clear();
     w.lists.selectFile(0);
     w.lists.selectFile(5);  // no such item
-    EXPECT_EQ(w.lists.selectedFile("File1"), "song.wav");
+    EXPECT_EQ(w.lists.selectedFile(frmbläddra::File1), "song.wav");
     EXPECT_EQ(w.form.events, (Names{"click File1"}));
+}
+
+// A list call to a control that is no list, or to another window's control,
+// is a fault of the program, not a refused text.
+TEST(BrowseLists, ACallToAControlThatIsNoListIsAProgrammingError) {
+    Posix p;
+    p.start();
+    EXPECT_THROW(p.lists.setListPath(frmbläddra::cmdok, "/"), ProgrammingError);
+    EXPECT_THROW(p.lists.setPattern(frmbläddra::Dir1, "*.*"), ProgrammingError);
+    EXPECT_THROW(p.lists.listPath(frmom::cmdok), ProgrammingError);
 }
 
 }  // namespace

@@ -26,17 +26,17 @@ TEST(Browse, FileModeThenSoundMode) {
 
     // File mode: all files, no "Prova ljud"; OK fills in txtfil.
     s.windows.modalScripts["frmbläddra"].push_back([&](FakeView& d) {
-        pattern1 = d.pattern("File1");
-        prova1 = d.isEnabled("cmdprova");
-        d.userClick("cmdprova");  // disabled in a real window; plays nothing without a choice anyway
+        pattern1 = d.pattern(frmbläddra::File1);
+        prova1 = d.isEnabled(frmbläddra::cmdprova);
+        d.userClick(frmbläddra::cmdprova);  // disabled in a real window; plays nothing without a choice anyway
         d.userSelect("prog.exe");
-        d.userClick("cmdok");
+        d.userClick(frmbläddra::cmdok);
     });
-    s.main->click("cmdbläddrafil");
+    s.main->click(frmmain::cmdbläddrafil);
     EXPECT_EQ(pattern1, "*.*");
     EXPECT_FALSE(prova1);
-    EXPECT_EQ(s.v().at("txtfil").text, under(start, "prog.exe"));
-    EXPECT_EQ(s.v().at("txtljud").text, "");
+    EXPECT_EQ(s.v().at(frmmain::txtfil).text, under(start, "prog.exe"));
+    EXPECT_EQ(s.v().at(frmmain::txtljud).text, "");
     EXPECT_EQ(läs_sökväg(s.dir.dir()), start);
     EXPECT_TRUE(s.windows.last("frmbläddra").destroyed);
 
@@ -45,22 +45,22 @@ TEST(Browse, FileModeThenSoundMode) {
     // newly opened folder is what it remembers.
     std::string openedOn;
     s.windows.modalScripts["frmbläddra"].push_back([&](FakeView& d) {
-        pattern2 = d.pattern("File1");
-        prova2 = d.isEnabled("cmdprova");
-        openedOn = d.listPath("File1");
+        pattern2 = d.pattern(frmbläddra::File1);
+        prova2 = d.isEnabled(frmbläddra::cmdprova);
+        openedOn = d.listPath(frmbläddra::File1);
         d.userSelect("ring.wav");
-        d.userClick("cmdprova");
+        d.userClick(frmbläddra::cmdprova);
         d.userOpenFolder(ljud);
-        d.userClick("cmdok");
+        d.userClick(frmbläddra::cmdok);
     });
     auto m = s.log.mark();
-    s.main->click("cmdfil");
+    s.main->click(frmmain::cmdfil);
     EXPECT_EQ(pattern2, "*.wav");
     EXPECT_TRUE(prova2);
     EXPECT_EQ(openedOn, start);
     EXPECT_TRUE(s.log.contains("sound.play(" + under(start, "ring.wav") + ")"));
-    EXPECT_EQ(s.v().at("txtljud").text, under(start, "ring.wav"));
-    EXPECT_EQ(s.v().at("txtfil").text, under(start, "prog.exe"));
+    EXPECT_EQ(s.v().at(frmmain::txtljud).text, under(start, "ring.wav"));
+    EXPECT_EQ(s.v().at(frmmain::txtfil).text, under(start, "prog.exe"));
     EXPECT_EQ(läs_sökväg(s.dir.dir()), ljud);
     EXPECT_EQ(s.log.since(m).front(), "windows.createView(frmbläddra, owner frmmain)");
 }
@@ -69,14 +69,14 @@ TEST(Browse, AvbrytAndCloseBoxWriteNothing) {
     for (bool viaButton : {true, false}) {
         SCOPED_TRACE(viaButton ? "Avbryt" : "close box");
         Started s;
-        s.v().at("txtljud").text = "gammal.wav";
+        s.v().at(frmmain::txtljud).text = "gammal.wav";
         s.windows.modalScripts["frmbläddra"].push_back([&](FakeView& d) {
             d.userSelect("ny.wav");
-            if (viaButton) d.userClick("cmdavbryt");
+            if (viaButton) d.userClick(frmbläddra::cmdavbryt);
         });
-        s.main->click("cmdfil");
-        EXPECT_EQ(s.v().at("txtljud").text, "gammal.wav");
-        EXPECT_EQ(s.v().at("txtfil").text, "");
+        s.main->click(frmmain::cmdfil);
+        EXPECT_EQ(s.v().at(frmmain::txtljud).text, "gammal.wav");
+        EXPECT_EQ(s.v().at(frmmain::txtfil).text, "");
         EXPECT_FALSE(läs_sökväg(s.dir.dir()).has_value());
         EXPECT_TRUE(s.windows.last("frmbläddra").destroyed);
     }
@@ -84,10 +84,10 @@ TEST(Browse, AvbrytAndCloseBoxWriteNothing) {
 
 TEST(Browse, OkWithoutAChoiceEmptiesTheFieldAndRemembersTheFolder) {
     Started s;
-    s.v().at("txtljud").text = "gammal.wav";
-    s.windows.modalScripts["frmbläddra"].push_back([](FakeView& d) { d.userClick("cmdok"); });
-    s.main->click("cmdfil");
-    EXPECT_EQ(s.v().at("txtljud").text, "");
+    s.v().at(frmmain::txtljud).text = "gammal.wav";
+    s.windows.modalScripts["frmbläddra"].push_back([](FakeView& d) { d.userClick(frmbläddra::cmdok); });
+    s.main->click(frmmain::cmdfil);
+    EXPECT_EQ(s.v().at(frmmain::txtljud).text, "");
     EXPECT_EQ(läs_sökväg(s.dir.dir()), s.windows.startFolder);
 }
 
@@ -108,7 +108,7 @@ TEST(Browse, ChosenPathHasOneSeparator) {
         auto& d = static_cast<FakeView&>(dialog.view());
         d.userOpenFolder(c.folder);  // File1 follows the folder list
         d.userSelect("a.wav");
-        EXPECT_EQ(d.text("lblljud"), c.expected);
+        EXPECT_EQ(d.text(frmbläddra::lblljud), c.expected);
     }
 }
 
@@ -141,9 +141,9 @@ TEST(Browse, LoadReturnsToTheRememberedFolder) {
         ASSERT_GE(got.size(), 2u);
         EXPECT_EQ(got[1], "frmbläddra.setWindowIcon(AppIcon)");
         ViewState& d = s.windows.last("frmbläddra");
-        EXPECT_EQ(d.at("Dir1").listPath, c.dir);
-        EXPECT_EQ(d.at("File1").listPath, c.file);
-        EXPECT_EQ(d.at("Drive1").listPath, c.drive);
+        EXPECT_EQ(d.at(frmbläddra::Dir1).listPath, c.dir);
+        EXPECT_EQ(d.at(frmbläddra::File1).listPath, c.file);
+        EXPECT_EQ(d.at(frmbläddra::Drive1).listPath, c.drive);
         if (c.pathIni) {
             EXPECT_EQ(got.back(), "frmbläddra.setListPath(File1, " + *c.pathIni + ")");
         }
@@ -181,12 +181,12 @@ TEST(About, ShowsTheVersionAndClosesWithOk) {
         s.env.versionMinor = c.minor;
         std::string shown;
         s.windows.modalScripts["frmom"].push_back([&](FakeView& om) {
-            shown = om.text("lblversion");
-            om.userType("Text1", "ändrad");
-            om.userClick("cmdok");
+            shown = om.text(frmom::lblversion);
+            om.userType(frmom::Text1, "ändrad");
+            om.userClick(frmom::cmdok);
         });
         auto m = s.log.mark();
-        s.main->click("cmdom");
+        s.main->click(frmmain::cmdom);
         EXPECT_EQ(shown, c.text);
         const Lines expected{
             "windows.createView(frmom, owner frmmain)",
@@ -206,16 +206,16 @@ TEST(About, ArmedAlarmRingsWhileOpen) {
     Started s;
     const std::string ljud = under(root(), "ring.wav");
     s.files[ljud] = {FileAnswer::Found, 0};
-    s.v().at("txtljud").text = ljud;
-    s.main->click("cmdaktivera");
+    s.v().at(frmmain::txtljud).text = ljud;
+    s.main->click(frmmain::cmdaktivera);
     s.clock.time = {10, 0};
     s.windows.modalScripts["frmom"].push_back([&](FakeView& om) {
         s.main->timer();
-        om.userClick("cmdok");
+        om.userClick(frmom::cmdok);
     });
-    s.main->click("cmdom");
+    s.main->click(frmmain::cmdom);
     EXPECT_TRUE(s.log.contains("sound.play(" + ljud + ")"));
-    EXPECT_EQ(s.v().at("lblutfört").text, "1");
+    EXPECT_EQ(s.v().at(frmmain::lblutfört).text, "1");
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 #include <set>
 #include <string>
 
+#include "support/fake_windows.h"
 #include "ui/forms.h"
+#include "ui/frmbladdra.h"
+#include "ui/frmmain.h"
+#include "ui/frmom.h"
 
 namespace ringvaka::ui {
 namespace {
@@ -32,17 +36,10 @@ TEST(Forms, Windows) {
         EXPECT_EQ(c.spec.border, c.border);
         EXPECT_EQ(c.spec.showInTaskbar, c.taskbar);
         EXPECT_EQ(c.spec.hasTimer, c.timer);
-        // Names are unique, parents are frames of the same window, and no
-        // two focusable controls share a tab index.
-        std::set<std::string_view> names;
+        // No two focusable controls share a tab index (unique names and
+        // parents that are frames are checked while compiling).
         std::set<int> tabs;
         for (const ControlSpec& ctl : c.spec.controls) {
-            EXPECT_TRUE(names.insert(ctl.name).second) << ctl.name;
-            if (!ctl.parent.empty()) {
-                const ControlSpec* p = c.spec.find(ctl.parent);
-                ASSERT_NE(p, nullptr) << ctl.name;
-                EXPECT_EQ(p->kind, ControlKind::Frame) << ctl.name;
-            }
             if (ctl.kind == ControlKind::Image)
                 EXPECT_EQ(ctl.tabIndex, -1) << ctl.name;
             else
@@ -54,29 +51,28 @@ TEST(Forms, Windows) {
 TEST(Forms, KeyRows) {
     struct Row {
         const FormSpec& spec;
-        const char* name;
+        ControlId id;
         ControlKind kind;
         const char* parent;
         const char* caption;
         int left, top, width, height, tab;
     };
     const Row rows[] = {
-        {frmmain_spec(), "cmdavsluta", ControlKind::Button, "", "Avsluta", 120, 4800, 1335, 375, 0},
-        {frmmain_spec(), "cmdom", ControlKind::Button, "", "Om", 1560, 4800, 495, 375, 28},
-        {frmmain_spec(), "Frame2", ControlKind::Frame, "", "", 120, 120, 3375, 2535, 9},
-        {frmmain_spec(), "txttid", ControlKind::TextBox, "Frame2", "10:00", 1920, 840, 615, 285, 14},
-        {frmmain_spec(), "cmdbläddrafil", ControlKind::Button, "Frame2", "...", 2880, 2160, 375, 335, 26},
-        {frmmain_spec(), "imgon", ControlKind::Image, "Frame1", "", 1920, 720, 720, 720, -1},
-        {frmmain_spec(), "lbltidnästa", ControlKind::Label, "Frame1", "--:--", 1920, 1560, 495, 255, 22},
-        {frmbläddra_spec(), "File1", ControlKind::FileList, "", "", 120, 2400, 2655, 2040, 0},
-        {frmbläddra_spec(), "cmdavbryt", ControlKind::Button, "", "Avbryt", 2880, 600, 1335, 375, 6},
-        {frmom_spec(), "cmdok", ControlKind::Button, "", "OK", 3360, 1560, 975, 375, 4},
-        {frmom_spec(), "Text1", ControlKind::TextBox, "", "https://ringvaka.example.org", 1080, 1200, 3135, 285, 5},
+        {frmmain_spec(), frmmain::cmdavsluta, ControlKind::Button, "", "Avsluta", 120, 4800, 1335, 375, 0},
+        {frmmain_spec(), frmmain::cmdom, ControlKind::Button, "", "Om", 1560, 4800, 495, 375, 28},
+        {frmmain_spec(), frmmain::Frame2, ControlKind::Frame, "", "", 120, 120, 3375, 2535, 9},
+        {frmmain_spec(), frmmain::txttid, ControlKind::TextBox, "Frame2", "10:00", 1920, 840, 615, 285, 14},
+        {frmmain_spec(), frmmain::cmdbläddrafil, ControlKind::Button, "Frame2", "...", 2880, 2160, 375, 335, 26},
+        {frmmain_spec(), frmmain::imgon, ControlKind::Image, "Frame1", "", 1920, 720, 720, 720, -1},
+        {frmmain_spec(), frmmain::lbltidnästa, ControlKind::Label, "Frame1", "--:--", 1920, 1560, 495, 255, 22},
+        {frmbläddra_spec(), frmbläddra::File1, ControlKind::FileList, "", "", 120, 2400, 2655, 2040, 0},
+        {frmbläddra_spec(), frmbläddra::cmdavbryt, ControlKind::Button, "", "Avbryt", 2880, 600, 1335, 375, 6},
+        {frmom_spec(), frmom::cmdok, ControlKind::Button, "", "OK", 3360, 1560, 975, 375, 4},
+        {frmom_spec(), frmom::Text1, ControlKind::TextBox, "", "https://ringvaka.example.org", 1080, 1200, 3135, 285, 5},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        const ControlSpec* c = r.spec.find(r.name);
-        ASSERT_NE(c, nullptr);
+        SCOPED_TRACE(std::string(r.id.name()));
+        const ControlSpec* c = &r.spec.at(r.id);
         EXPECT_EQ(c->kind, r.kind);
         EXPECT_EQ(c->parent, r.parent);
         EXPECT_EQ(c->caption, r.caption);
@@ -90,18 +86,66 @@ TEST(Forms, KeyRows) {
 
 TEST(Forms, DesignStates) {
     const FormSpec& m = frmmain_spec();
-    EXPECT_EQ(m.find("txttid")->maxLength, 5);
-    EXPECT_FALSE(m.find("cmdavaktivera")->enabled);
-    EXPECT_FALSE(m.find("imgon")->visible);
-    EXPECT_TRUE(m.find("imgoff")->visible);
-    EXPECT_TRUE(m.find("cmdaktivera")->bold);
-    EXPECT_TRUE(m.find("Label2")->bold);
-    EXPECT_EQ(m.find("cmdstäng")->tooltip, "Dölj programmet");
-    EXPECT_EQ(m.find("cmdfil")->tooltip, "Bläddra...");
+    EXPECT_EQ(m.at(frmmain::txttid).maxLength, 5);
+    EXPECT_FALSE(m.at(frmmain::cmdavaktivera).enabled);
+    EXPECT_FALSE(m.at(frmmain::imgon).visible);
+    EXPECT_TRUE(m.at(frmmain::imgoff).visible);
+    EXPECT_TRUE(m.at(frmmain::cmdaktivera).bold);
+    EXPECT_TRUE(m.at(frmmain::Label2).bold);
+    EXPECT_EQ(m.at(frmmain::cmdstäng).tooltip, "Dölj programmet");
+    EXPECT_EQ(m.at(frmmain::cmdfil).tooltip, "Bläddra...");
     const FormSpec& b = frmbläddra_spec();
-    EXPECT_EQ(b.find("File1")->pattern, "*.wav");
-    EXPECT_FALSE(b.find("lblljud")->visible);
-    EXPECT_TRUE(frmom_spec().find("Text1")->borderless);
+    EXPECT_EQ(b.at(frmbläddra::File1).pattern, "*.wav");
+    EXPECT_FALSE(b.at(frmbläddra::lblljud).visible);
+    EXPECT_TRUE(frmom_spec().at(frmom::Text1).borderless);
+}
+
+// The handler tables: each names a control of its own form whose kind raises
+// that event, no event has two handlers, and every button has one.
+TEST(Forms, HandlerTables) {
+    fake::Rig rig;
+    frmmain main(rig.env);
+    main.Load();
+    frmbläddra bläddra(rig.env, main.view());
+    frmom om(rig.env, main.view());
+    const Form* forms[] = {&main, &bläddra, &om};
+    auto raises = [](ControlKind kind, Event event) {
+        switch (event) {
+            case Event::Click: return kind == ControlKind::Button || kind == ControlKind::FileList;
+            case Event::DblClick: return kind == ControlKind::FileList;
+            case Event::Change: return kind == ControlKind::DriveList || kind == ControlKind::DirList;
+        }
+        return false;
+    };
+    for (const Form* f : forms) {
+        SCOPED_TRACE(std::string(f->spec().name));
+        std::set<std::pair<std::size_t, Event>> seen;
+        for (const EventHandler& h : f->handlers()) {
+            SCOPED_TRACE(std::string(h.control.name()));
+            EXPECT_TRUE(raises(f->spec().at(h.control).kind, h.event));
+            EXPECT_TRUE(seen.insert({h.control.row(), h.event}).second) << "two handlers";
+            EXPECT_NE(h.run, nullptr);
+        }
+        for (const ControlSpec& c : f->spec().controls) {
+            if (c.kind != ControlKind::Button) continue;
+            EXPECT_TRUE(seen.count({f->spec().idOf(c).row(), Event::Click})) << c.name << " has no handler";
+        }
+    }
+}
+
+// A control of one form raised on another is a fault of the program, not an
+// event without a handler: the same name ("cmdok") in two dialogs must not
+// reach the wrong one.
+TEST(Forms, AControlOfAnotherFormIsAProgrammingError) {
+    fake::Rig rig;
+    frmmain main(rig.env);
+    main.Load();
+    frmbläddra bläddra(rig.env, main.view());
+    EXPECT_THROW(bläddra.click(frmom::cmdok), ProgrammingError);
+    EXPECT_THROW(main.click(frmbläddra::cmdok), ProgrammingError);
+    EXPECT_THROW(frmmain_spec().at(frmom::Label1), ProgrammingError);
+    EXPECT_THROW(main.view().setText(frmom::Label1, "x"), ProgrammingError);
+    EXPECT_EQ(&frmmain_spec().at(frmmain::Label1), &frmmain_spec().controls[frmmain::Label1.row()]);
 }
 
 }  // namespace

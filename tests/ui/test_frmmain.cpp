@@ -21,10 +21,10 @@ struct Started : Rig {
     Started() {
         files[sound] = {FileAnswer::Found, 0};
         main = Module1(env);
-        main->view().setText("txtljud", sound);
+        main->view().setText(frmmain::txtljud, sound);
     }
     ViewState& v() { return windows.last("frmmain"); }
-    std::string txt(const char* c) { return v().at(c).text; }
+    std::string txt(ControlId c) { return v().at(c).text; }
 };
 
 TEST(Start, LoadsHiddenThenShows) {
@@ -48,17 +48,17 @@ TEST(Start, LoadsHiddenThenShows) {
     };
     EXPECT_EQ(rig.log.lines, expected);
     EXPECT_TRUE(rig.windows.last("frmmain").visible);
-    EXPECT_EQ(rig.windows.last("frmmain").at("txtfil").text, "");
+    EXPECT_EQ(rig.windows.last("frmmain").at(frmmain::txtfil).text, "");
 }
 
 TEST(Start, WithoutSetupIniKeepsTheDesignTexts) {
     Rig rig;
     auto main = Module1(rig.env);
     ViewState& v = rig.windows.last("frmmain");
-    EXPECT_EQ(v.at("txtljud").text, "");
-    EXPECT_EQ(v.at("txttid").text, "10:00");
-    EXPECT_EQ(v.at("txtupprepa").text, "20");
-    EXPECT_EQ(v.at("txtintervall").text, "1");
+    EXPECT_EQ(v.at(frmmain::txtljud).text, "");
+    EXPECT_EQ(v.at(frmmain::txttid).text, "10:00");
+    EXPECT_EQ(v.at(frmmain::txtupprepa).text, "20");
+    EXPECT_EQ(v.at(frmmain::txtintervall).text, "1");
 }
 
 // A tray that cannot be set up does not keep the program from starting.
@@ -126,17 +126,17 @@ const Lines kToIdle{
 
 TEST(DisplaySwitch, ArmThenDisarmStepByStep) {
     Started s;
-    s.v().at("txttid").text = "07.30";  // typed; arming normalises it
+    s.v().at(frmmain::txttid).text = "07.30";  // typed; arming normalises it
     auto m = s.log.mark();
-    s.main->click("cmdaktivera");
+    s.main->click(frmmain::cmdaktivera);
     EXPECT_EQ(s.log.since(m), kToArmed);
     EXPECT_TRUE(s.main->engine().schedule().aktiv);
 
     m = s.log.mark();
-    s.main->click("cmdavaktivera");
+    s.main->click(frmmain::cmdavaktivera);
     EXPECT_EQ(s.log.since(m), kToIdle);
     EXPECT_FALSE(s.main->engine().schedule().aktiv);
-    EXPECT_EQ(s.txt("lblutfört"), "0");  // the count stays on show
+    EXPECT_EQ(s.txt(frmmain::lblutfört), "0");  // the count stays on show
 }
 
 TEST(DisplaySwitch, RefusalShowsOnlyTheWarning) {
@@ -154,15 +154,15 @@ TEST(DisplaySwitch, RefusalShowsOnlyTheWarning) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.warning);
         Started s;
-        if (c.ljud) s.v().at("txtljud").text = c.ljud;
-        s.v().at("txttid").text = c.tid;
+        if (c.ljud) s.v().at(frmmain::txtljud).text = c.ljud;
+        s.v().at(frmmain::txttid).text = c.tid;
         auto m = s.log.mark();
-        s.main->click("cmdaktivera");
+        s.main->click(frmmain::cmdaktivera);
         EXPECT_EQ(s.log.since(m), Lines{std::string("frmmain.messageBox(Warning, ") + c.warning + ")"});
-        EXPECT_EQ(s.txt("lblaktiv"), "Ej aktiverad");
-        EXPECT_EQ(s.txt("txttid"), c.tid);
+        EXPECT_EQ(s.txt(frmmain::lblaktiv), "Ej aktiverad");
+        EXPECT_EQ(s.txt(frmmain::txttid), c.tid);
         EXPECT_EQ(s.v().timerInterval, 0);
-        EXPECT_TRUE(s.v().at("cmdaktivera").enabled);
+        EXPECT_TRUE(s.v().at(frmmain::cmdaktivera).enabled);
     }
 }
 
@@ -190,38 +190,38 @@ TEST(FailureReport, EndsTheHandlerWithTheNumber) {
         Started s;
         c.arrange(s);
         auto m = s.log.mark();
-        s.main->click("cmdaktivera");
+        s.main->click(frmmain::cmdaktivera);
         Lines got = s.log.since(m);
         ASSERT_FALSE(got.empty());
         EXPECT_EQ(got.back(), std::string("frmmain.messageBox(Warning, ") + c.box + ")");
         if (c.lastStepBeforeBox) {
             ASSERT_GE(got.size(), 2u);
             EXPECT_EQ(got[got.size() - 2], c.lastStepBeforeBox);
-            EXPECT_EQ(s.txt("lblaktiv"), "Aktiverad");  // what was done stays done
+            EXPECT_EQ(s.txt(frmmain::lblaktiv), "Aktiverad");  // what was done stays done
         } else {
             EXPECT_EQ(got.size(), 1u);
-            EXPECT_EQ(s.txt("lblaktiv"), "Ej aktiverad");
+            EXPECT_EQ(s.txt(frmmain::lblaktiv), "Ej aktiverad");
         }
     }
 }
 
 TEST(FailureReport, DisarmToo) {
     Started s;
-    s.main->click("cmdaktivera");
+    s.main->click(frmmain::cmdaktivera);
     s.log.faults["tray.IconPicture"] = throwsFailure(7);
     auto m = s.log.mark();
-    s.main->click("cmdavaktivera");
+    s.main->click(frmmain::cmdavaktivera);
     Lines got = s.log.since(m);
     EXPECT_EQ(got.back(), "frmmain.messageBox(Warning, Ett fel uppstod: 7)");
-    EXPECT_EQ(s.txt("lblaktiv"), "Ej aktiverad");
+    EXPECT_EQ(s.txt(frmmain::lblaktiv), "Ej aktiverad");
 }
 
 TEST(Tick, RingsOpenFileBeforeSoundAndCounts) {
     Started s;
     const std::string prog = under(root(), "väckning.exe");
     s.files[prog] = {FileAnswer::Found, 0};
-    s.v().at("txtfil").text = prog;
-    s.main->click("cmdaktivera");  // 10:00, 20 rings, 1 minute apart
+    s.v().at(frmmain::txtfil).text = prog;
+    s.main->click(frmmain::cmdaktivera);  // 10:00, 20 rings, 1 minute apart
 
     s.clock.time = {9, 59};
     auto m = s.log.mark();
@@ -245,15 +245,15 @@ TEST(Tick, FailureEndsTheTickSilently) {
     Started s;
     const std::string prog = under(root(), "x.exe");
     s.files[prog] = {FileAnswer::Found, 0};
-    s.v().at("txtfil").text = prog;
-    s.main->click("cmdaktivera");
+    s.v().at(frmmain::txtfil).text = prog;
+    s.main->click(frmmain::cmdaktivera);
     s.log.faults["sound.play"] = throwsFailure(5);
     s.clock.time = {10, 0};
     auto m = s.log.mark();
     s.main->timer();
     EXPECT_EQ(s.log.since(m), (Lines{"launcher.open(" + prog + ")", "frmmain.setText(lbltidnästa, 10:01)",
                                      "sound.play(" + s.sound + ")"}));
-    EXPECT_EQ(s.txt("lblutfört"), "0");
+    EXPECT_EQ(s.txt(frmmain::lblutfört), "0");
 }
 
 TEST(Exit, WritesSetupIniThenAsksOnlyWhenArmed) {
@@ -266,15 +266,15 @@ TEST(Exit, WritesSetupIniThenAsksOnlyWhenArmed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.armed ? (*c.answer == MessageAnswer::Yes ? "armed, Yes" : "armed, No") : "idle");
         Started s;
-        s.v().at("txtupprepa").text = "3";
-        if (c.armed) s.main->click("cmdaktivera");
+        s.v().at(frmmain::txtupprepa).text = "3";
+        if (c.armed) s.main->click(frmmain::cmdaktivera);
         if (c.answer) s.windows.answers.push_back(*c.answer);
         std::optional<std::string> atQuestion;
         s.windows.onMessageBox = [&](const std::string&, MessageKind) {
             atQuestion = s.dir.read("setup.ini").value_or("");
         };
         auto m = s.log.mark();
-        s.main->click("cmdavsluta");
+        s.main->click(frmmain::cmdavsluta);
 
         const std::string stored = s.sound + "\r\n10:00\r\n3\r\n1\r\n";
         EXPECT_EQ(s.dir.read("setup.ini").value_or(""), stored);
@@ -288,7 +288,7 @@ TEST(Exit, WritesSetupIniThenAsksOnlyWhenArmed) {
         if (c.ends) expected.push_back("windows.endProgram()");
         EXPECT_EQ(s.log.since(m), expected);
         if (c.armed && !c.ends) {
-            EXPECT_EQ(s.txt("lblaktiv"), "Aktiverad");
+            EXPECT_EQ(s.txt(frmmain::lblaktiv), "Aktiverad");
             EXPECT_EQ(s.tray.tooltip, "Alarm (aktiverad)");
             EXPECT_EQ(s.v().timerInterval, 35535);
         }
@@ -300,18 +300,18 @@ TEST(Exit, WritesSetupIniThenAsksOnlyWhenArmed) {
 TEST(Exit, DecidesByTheStatusLabel) {
     Started s;
     s.log.faults["frmmain.setText(lblaktiv, Aktiverad)"] = throwsFailure(9);
-    s.main->click("cmdaktivera");
+    s.main->click(frmmain::cmdaktivera);
     ASSERT_TRUE(s.main->engine().schedule().aktiv);
-    ASSERT_EQ(s.txt("lblaktiv"), "Ej aktiverad");
+    ASSERT_EQ(s.txt(frmmain::lblaktiv), "Ej aktiverad");
     auto m = s.log.mark();
-    s.main->click("cmdavsluta");
+    s.main->click(frmmain::cmdavsluta);
     EXPECT_EQ(s.log.since(m), Lines{"windows.endProgram()"});
 }
 
 TEST(Exit, UnwritableSetupIniStillEnds) {
     Started s;
     s.dir.mkdir("setup.ini");  // a folder in the way
-    s.main->click("cmdavsluta");
+    s.main->click(frmmain::cmdavsluta);
     EXPECT_TRUE(s.windows.ended);
 }
 
@@ -342,20 +342,20 @@ TEST(CloseRule, HidesMinimisesOrLetsClose) {
 
 TEST(CloseRule, StängHidesAndTheAlarmCarriesOn) {
     Started s;
-    s.main->click("cmdaktivera");
+    s.main->click(frmmain::cmdaktivera);
     auto m = s.log.mark();
-    s.main->click("cmdstäng");
+    s.main->click(frmmain::cmdstäng);
     EXPECT_EQ(s.log.since(m), Lines{"frmmain.hide()"});
     s.clock.time = {10, 0};
     s.main->timer();
-    EXPECT_EQ(s.txt("lblutfört"), "1");
+    EXPECT_EQ(s.txt(frmmain::lblutfört), "1");
 }
 
 TEST(TrayPress, AnyButtonShowsAndActivates) {
     for (int button : {1, 2, 4}) {
         SCOPED_TRACE(button);
         Started s;
-        s.main->click("cmdstäng");
+        s.main->click(frmmain::cmdstäng);
         auto m = s.log.mark();
         ASSERT_TRUE(s.tray.MouseDown);
         s.tray.MouseDown(button);
@@ -372,24 +372,24 @@ TEST(TrayPress, UnwiredWhenTheWindowIsGone) {
 
 TEST(TestButtons, SoundAndFile) {
     struct Case {
-        const char* button;
+        ControlId button;
         std::string field;
         std::optional<FileAnswer> answer;
         std::string expected;
     };
     const std::string f = under(root(), "a.txt");
     const Case cases[] = {
-        {"cmdtestaljud", "", {}, ""},
-        {"cmdtestaljud", f, {}, "sound.play(" + f + ")"},
-        {"cmdtestafil", "", {}, "frmmain.messageBox(Warning, Du har inte angett någon fil eller program att köra!)"},
-        {"cmdtestafil", f, FileAnswer{FileAnswer::NotFound, 0}, "frmmain.messageBox(Warning, Den angivna filen finns inte!)"},
-        {"cmdtestafil", f, FileAnswer{FileAnswer::Failed, 3}, "frmmain.messageBox(Warning, Den angivna filen finns inte!)"},
-        {"cmdtestafil", f, FileAnswer{FileAnswer::Found, 0}, "launcher.open(" + f + ")"},
+        {frmmain::cmdtestaljud, "", {}, ""},
+        {frmmain::cmdtestaljud, f, {}, "sound.play(" + f + ")"},
+        {frmmain::cmdtestafil, "", {}, "frmmain.messageBox(Warning, Du har inte angett någon fil eller program att köra!)"},
+        {frmmain::cmdtestafil, f, FileAnswer{FileAnswer::NotFound, 0}, "frmmain.messageBox(Warning, Den angivna filen finns inte!)"},
+        {frmmain::cmdtestafil, f, FileAnswer{FileAnswer::Failed, 3}, "frmmain.messageBox(Warning, Den angivna filen finns inte!)"},
+        {frmmain::cmdtestafil, f, FileAnswer{FileAnswer::Found, 0}, "launcher.open(" + f + ")"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.button) + " [" + c.field + "]");
+        SCOPED_TRACE(std::string(c.button.name()) + " [" + c.field + "]");
         Started s;
-        s.v().at(std::string(c.button) == "cmdtestaljud" ? "txtljud" : "txtfil").text = c.field;
+        s.v().at(c.button == frmmain::cmdtestaljud ? frmmain::txtljud : frmmain::txtfil).text = c.field;
         if (c.answer) s.files[f] = *c.answer;
         auto m = s.log.mark();
         s.main->click(c.button);

@@ -39,11 +39,11 @@ public:
         return d;
     }
 
-    void click(Window w, std::string_view control) override {
+    void click(Window w, ui::ControlId control) override {
         SendMessageW(handle(w, control), BM_CLICK, 0, 0);
         pump();
     }
-    void focus(Window w, std::string_view control) override { SetFocus(handle(w, control)); }
+    void focus(Window w, ui::ControlId control) override { SetFocus(handle(w, control)); }
     void key(Window, Key k) override {
         HWND target = GetFocus();
         if (k == Key::Backspace) {
@@ -66,7 +66,7 @@ public:
         app_.windows.dispatch(down);
         pump();
     }
-    void type(Window w, std::string_view control, const std::string& text) override {
+    void type(Window w, ui::ControlId control, const std::string& text) override {
         HWND box = handle(w, control);
         SetFocus(box);
         const auto end = static_cast<WPARAM>(GetWindowTextLengthW(box));
@@ -83,13 +83,13 @@ public:
         pump();
     }
     void chooseFile(const std::string& name) override {
-        test::choose(window(Window::Browse), handle(Window::Browse, "File1"), name, LBN_SELCHANGE);
+        test::choose(window(Window::Browse), handle(Window::Browse, ui::frmbläddra::File1), name, LBN_SELCHANGE);
     }
     void openFolder(const std::string& name) override {
         // Folder items are indented by their depth.
-        for (const std::string& item : test::items(handle(Window::Browse, "Dir1"))) {
+        for (const std::string& item : test::items(handle(Window::Browse, ui::frmbläddra::Dir1))) {
             if (item.substr(item.find_first_not_of(' ')) != name) continue;
-            test::choose(window(Window::Browse), handle(Window::Browse, "Dir1"), item, LBN_DBLCLK);
+            test::choose(window(Window::Browse), handle(Window::Browse, ui::frmbläddra::Dir1), item, LBN_DBLCLK);
             return;
         }
         ADD_FAILURE() << "no folder " << name;
@@ -113,17 +113,17 @@ public:
         GetClientRect(window(w), &r);
         return {r.left, r.top, r.right - r.left, r.bottom - r.top};
     }
-    Rect geometry(Window w, std::string_view control) override {
+    Rect geometry(Window w, ui::ControlId control) override {
         RECT r;
         GetWindowRect(handle(w, control), &r);
         MapWindowPoints(nullptr, window(w), reinterpret_cast<POINT*>(&r), 2);
         return {r.left, r.top, r.right - r.left, r.bottom - r.top};
     }
-    std::string text(Window w, std::string_view control) override {
+    std::string text(Window w, ui::ControlId control) override {
         return narrow(test::window_text(handle(w, control)));
     }
-    bool enabled(Window w, std::string_view control) override { return IsWindowEnabled(handle(w, control)) != FALSE; }
-    bool shown(Window w, std::string_view control) override {
+    bool enabled(Window w, ui::ControlId control) override { return IsWindowEnabled(handle(w, control)) != FALSE; }
+    bool shown(Window w, ui::ControlId control) override {
         return (GetWindowLongW(handle(w, control), GWL_STYLE) & WS_VISIBLE) != 0;
     }
     std::string focused(Window w) override {
@@ -131,10 +131,10 @@ public:
         HWND f = GetFocus();
         if (!win || !f) return {};
         for (const auto& c : spec_of(w).controls)
-            if (Win32WindowSystem::controlOfWindow(win, c.name) == f) return std::string(c.name);
+            if (Win32WindowSystem::controlOfWindow(win, spec_of(w).idOf(c)) == f) return std::string(c.name);
         return {};
     }
-    std::vector<std::string> files() override { return test::items(handle(Window::Browse, "File1")); }
+    std::vector<std::string> files() override { return test::items(handle(Window::Browse, ui::frmbläddra::File1)); }
     int timerInterval() override { return Win32WindowSystem::timerIntervalOf(app_.main->view()); }
 
     void whenModal(Window w, std::function<bool()> act) override {
@@ -185,10 +185,10 @@ private:
         if (required && !h) ADD_FAILURE() << "no window " << spec_of(w).name;
         return h;
     }
-    HWND handle(Window w, std::string_view control) {
+    HWND handle(Window w, ui::ControlId control) {
         HWND win = window(w);
-        HWND h = win ? Win32WindowSystem::controlOfWindow(win, control) : nullptr;
-        if (!h) ADD_FAILURE() << "no control " << control << " in " << spec_of(w).name;
+        HWND h = win && control.form() == spec_of(w).name ? Win32WindowSystem::controlOfWindow(win, control) : nullptr;
+        if (!h) ADD_FAILURE() << "no control " << control.name() << " in " << spec_of(w).name;
         return h;
     }
 

@@ -27,10 +27,16 @@
 #include "storage/settings.h"
 #include "support/program_folder.h"
 #include "support/recorders.h"
+#include "ui/frmbladdra.h"
+#include "ui/frmom.h"
 #include "ui/frmmain.h"
 #include "ui/module1.h"
 
 namespace ringvaka::test {
+
+using ui::frmbläddra;
+using ui::frmmain;
+using ui::frmom;
 
 using win32::narrow;
 using win32::widen;
@@ -221,12 +227,12 @@ struct App {
     }
     void pump() { test::pump(windows); }
     HWND window() const { return Win32WindowSystem::windowOf(main->view()); }
-    HWND control(std::string_view name) const { return Win32WindowSystem::controlOf(main->view(), name); }
-    std::string text(std::string_view name) const { return narrow(window_text(control(name))); }
-    void setText(std::string_view name, const std::string& t) { SetWindowTextW(control(name), widen(t).c_str()); }
-    bool enabled(std::string_view name) const { return IsWindowEnabled(control(name)) != FALSE; }
+    HWND control(ui::ControlId name) const { return Win32WindowSystem::controlOf(main->view(), name); }
+    std::string text(ui::ControlId name) const { return narrow(window_text(control(name))); }
+    void setText(ui::ControlId name, const std::string& t) { SetWindowTextW(control(name), widen(t).c_str()); }
+    bool enabled(ui::ControlId name) const { return IsWindowEnabled(control(name)) != FALSE; }
     // A real press: the button's own click, ignored while it is disabled.
-    void click(std::string_view name) {
+    void click(ui::ControlId name) {
         SendMessageW(control(name), BM_CLICK, 0, 0);
         pump();
     }
@@ -239,11 +245,11 @@ struct App {
     std::string wav(const std::string& name = "ring.wav") { return folder.write(name, "RIFF....WAVE"); }
     // Valid settings, then "Aktivera".
     void arm(const std::string& time = "07:30", const std::string& rings = "3", const std::string& minutes = "1") {
-        setText("txtljud", wav());
-        setText("txttid", time);
-        setText("txtupprepa", rings);
-        setText("txtintervall", minutes);
-        click("cmdaktivera");
+        setText(frmmain::txtljud, wav());
+        setText(frmmain::txttid, time);
+        setText(frmmain::txtupprepa, rings);
+        setText(frmmain::txtintervall, minutes);
+        click(frmmain::cmdaktivera);
     }
 };
 

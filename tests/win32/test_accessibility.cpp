@@ -24,7 +24,7 @@ TEST_F(Accessibility, EachNamedControlFollowsItsLabel) {
         const ui::ControlSpec* label = ui::naming_label(spec, c);
         if (!label) continue;
         SCOPED_TRACE(std::string(c.name));
-        EXPECT_EQ(GetWindow(app.control(c.name), GW_HWNDPREV), app.control(label->name));
+        EXPECT_EQ(GetWindow(app.control(spec.idOf(c)), GW_HWNDPREV), app.control(spec.idOf(*label)));
         ++named;
     }
     EXPECT_GT(named, 0);
@@ -32,8 +32,8 @@ TEST_F(Accessibility, EachNamedControlFollowsItsLabel) {
 
 TEST_F(Accessibility, ReadersHearTheNamesOfTheTable) {
     const ui::FormSpec& spec = ui::frmmain_spec();
-    for (const char* name : {"txtljud", "txttid", "txtupprepa", "txtintervall", "txtfil", "cmdfil", "cmdbläddrafil"}) {
-        SCOPED_TRACE(name);
+    for (ui::ControlId name : {frmmain::txtljud, frmmain::txttid, frmmain::txtupprepa, frmmain::txtintervall, frmmain::txtfil, frmmain::cmdfil, frmmain::cmdbläddrafil}) {
+        SCOPED_TRACE(std::string(name.name()));
         IAccessible* acc = nullptr;
         const HRESULT hr = AccessibleObjectFromWindow(app.control(name), static_cast<DWORD>(OBJID_CLIENT),
                                                       IID_IAccessible, reinterpret_cast<void**>(&acc));
@@ -45,7 +45,7 @@ TEST_F(Accessibility, ReadersHearTheNamesOfTheTable) {
         self.lVal = CHILDID_SELF;
         BSTR spoken = nullptr;
         EXPECT_EQ(acc->get_accName(self, &spoken), S_OK);
-        EXPECT_EQ(narrow(spoken ? spoken : L""), ui::accessible_name(spec, *spec.find(name)));
+        EXPECT_EQ(narrow(spoken ? spoken : L""), ui::accessible_name(spec, spec.at(name)));
         if (spoken) SysFreeString(spoken);
         acc->Release();
     }

@@ -81,11 +81,11 @@ void expect_laid_out(App& app, UINT dpi) {
     std::wstring face;
     for (const ui::ControlSpec& c : spec.controls) {
         SCOPED_TRACE(std::string(c.name));
-        HWND h = app.control(c.name);
+        HWND h = app.control(spec.idOf(c));
         int left = c.name == "imgon" ? 2520 : c.left, top = c.top;
-        if (!c.parent.empty()) {
-            left += spec.find(c.parent)->left;
-            top += spec.find(c.parent)->top;
+        if (const ui::ControlSpec* frame = spec.parent(c)) {
+            left += frame->left;
+            top += frame->top;
         }
         const RECT r = rect_in(app.window(), h);
         EXPECT_EQ(r.left, at(left, dpi));
@@ -213,14 +213,14 @@ TEST_F(Density, MainWindowLaidOutFromTheTwipsTableAtTheSystemDensity) {
 
 TEST_F(Density, DialogsAtTheSystemDensity) {
     struct Case {
-        const char* button;
+        ui::ControlId button;
         const wchar_t* title;
         const ui::FormSpec& spec;
         const char* name;
     };
     const Case cases[] = {
-        {"cmdfil", L"V\u00e4lj ljud", ui::frmbläddra_spec(), "frmbladdra"},
-        {"cmdom", L"Om...", ui::frmom_spec(), "frmom"},
+        {ui::frmmain::cmdfil, L"V\u00e4lj ljud", ui::frmbläddra_spec(), "frmbladdra"},
+        {ui::frmmain::cmdom, L"Om...", ui::frmom_spec(), "frmom"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

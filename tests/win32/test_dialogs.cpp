@@ -14,7 +14,7 @@ namespace {
 const wchar_t kBrowse[] = L"V\u00e4lj ljud";
 const wchar_t kAbout[] = L"Om...";
 
-HWND in(HWND dialog, std::string_view control) { return Win32WindowSystem::controlOfWindow(dialog, control); }
+HWND in(HWND dialog, ui::ControlId control) { return Win32WindowSystem::controlOfWindow(dialog, control); }
 
 void press(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
 
@@ -61,8 +61,8 @@ TEST_F(Browse, AFixedModalDialogOverTheMainWindowListingTheRememberedFolder) {
 
         // Letter case aside, hidden files, folders and longer extensions
         // left out.
-        EXPECT_EQ(items(in(d, "File1")), (std::vector<std::string>{"A.WAV", "b.wav"}));
-        const auto folders = items(in(d, "Dir1"));
+        EXPECT_EQ(items(in(d, frmbläddra::File1)), (std::vector<std::string>{"A.WAV", "b.wav"}));
+        const auto folders = items(in(d, frmbläddra::Dir1));
         EXPECT_GE(folders.size(), 2u);
         if (!folders.empty()) {
             EXPECT_EQ(folders.front().size(), 3u) << "the root comes first";
@@ -72,12 +72,12 @@ TEST_F(Browse, AFixedModalDialogOverTheMainWindowListingTheRememberedFolder) {
                   folders.end());
         // The drive list shows the remembered folder's drive.
         wchar_t drive[64] = L"";
-        GetWindowTextW(in(d, "Drive1"), drive, 64);
+        GetWindowTextW(in(d, frmbläddra::Drive1), drive, 64);
         EXPECT_EQ(std::towlower(drive[0]), std::towlower(static_cast<wchar_t>(sounds[0])));
-        press(in(d, "cmdavbryt"));
+        press(in(d, frmbläddra::cmdavbryt));
         return true;
     });
-    app.click("cmdfil");
+    app.click(frmmain::cmdfil);
     EXPECT_TRUE(seen);
     EXPECT_TRUE(IsWindowEnabled(app.window()));
     EXPECT_FALSE(thread_window(L"RingvakaForm", kBrowse));
@@ -92,7 +92,7 @@ TEST_F(Browse, TypingAFirstLetterMovesToThatFolderAndEnterOpensIt) {
     when([&] {
         HWND d = thread_window(L"RingvakaForm", kBrowse);
         if (!d) return false;
-        HWND dirs = in(d, "Dir1");
+        HWND dirs = in(d, frmbläddra::Dir1);
         SetFocus(dirs);
         for (wchar_t key : {L'a', L'b', L'i'}) {
             SendMessageW(dirs, WM_CHAR, key, 1);
@@ -102,10 +102,10 @@ TEST_F(Browse, TypingAFirstLetterMovesToThatFolderAndEnterOpensIt) {
         MSG enter{dirs, WM_KEYDOWN, VK_RETURN, 1, 0, {}};
         app.windows.dispatch(enter);
         opened = items(dirs);  // the folder opened: its ancestors, no subfolders
-        press(in(d, "cmdavbryt"));
+        press(in(d, frmbläddra::cmdavbryt));
         return true;
     });
-    app.click("cmdfil");
+    app.click(frmmain::cmdfil);
     EXPECT_EQ(chosen, (std::vector<std::string>{"audit", "bin", "inner"}));
     ASSERT_GE(opened.size(), 2u);
     EXPECT_EQ(std::vector<std::string>(opened.end() - 2, opened.end()), (std::vector<std::string>{"sounds", "inner"}));
@@ -140,17 +140,17 @@ TEST_F(Browse, ARememberedFolderThatCannotBeShownLeavesTheListsThatRefuseIt) {
         when([&] {
             HWND d = thread_window(L"RingvakaForm", kBrowse);
             if (!d) return false;
-            EXPECT_FALSE(items(in(d, "Dir1")).empty());
-            press(in(d, "cmdok"));
+            EXPECT_FALSE(items(in(d, frmbläddra::Dir1)).empty());
+            press(in(d, frmbläddra::cmdok));
             return true;
         });
-        app.click("cmdfil");
+        app.click(frmmain::cmdfil);
         const std::string stored = app.folder.read("path.ini").value_or("");
         EXPECT_EQ(CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, stored.c_str(), -1,
                                  (fs::to_ansi(c.shown) + "\r\n").c_str(), -1),
                   CSTR_EQUAL)
             << stored;
-        EXPECT_EQ(app.text("txtljud"), "");  // OK without a selection empties the field
+        EXPECT_EQ(app.text(frmmain::txtljud), "");  // OK without a selection empties the field
     }
 }
 
@@ -166,11 +166,11 @@ TEST(About, AFixedModalDialogCentredOverTheMainWindowShowingTheIcon) {
         EXPECT_EQ(GetWindow(d, GW_OWNER), app.window());
         EXPECT_FALSE(GetWindowLongW(d, GWL_STYLE) & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
         EXPECT_TRUE(centred_over(d, app.window()));
-        EXPECT_NE(SendMessageW(in(d, "Image1"), STM_GETICON, 0, 0), 0);
-        press(in(d, "cmdok"));
+        EXPECT_NE(SendMessageW(in(d, frmom::Image1), STM_GETICON, 0, 0), 0);
+        press(in(d, frmom::cmdok));
         return true;
     });
-    app.click("cmdom");
+    app.click(frmmain::cmdom);
     EXPECT_TRUE(seen);
     EXPECT_TRUE(IsWindowEnabled(app.window()));
 }

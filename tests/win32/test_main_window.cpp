@@ -57,7 +57,7 @@ TEST_F(MainWindow, WindowFrameAndPlace) {
 }
 
 TEST_F(MainWindow, FontsAndStatusColourFollowTheDisplay) {
-    const LOGFONTW normal = font_of(app.control("txtljud"));
+    const LOGFONTW normal = font_of(app.control(frmmain::txtljud));
     // The classic face at the classic density (the density tests look at
     // the others).
     if (dpi_of(app.window()) == 96) {
@@ -65,7 +65,7 @@ TEST_F(MainWindow, FontsAndStatusColourFollowTheDisplay) {
     }
     EXPECT_EQ(normal.lfHeight, -MulDiv(825, static_cast<int>(dpi_of(app.window())), 7200));
     EXPECT_EQ(normal.lfWeight, FW_NORMAL);
-    EXPECT_EQ(font_of(app.control("Label2")).lfWeight, FW_BOLD);
+    EXPECT_EQ(font_of(app.control(frmmain::Label2)).lfWeight, FW_BOLD);
 
     struct State {
         const char* name;
@@ -76,14 +76,14 @@ TEST_F(MainWindow, FontsAndStatusColourFollowTheDisplay) {
     const State armed{"armed", FW_NORMAL, FW_BOLD, RGB(0, 128, 0)};
     auto check = [&](const State& s) {
         SCOPED_TRACE(s.name);
-        EXPECT_EQ(font_of(app.control("cmdaktivera")).lfWeight, s.aktiveraWeight);
-        EXPECT_EQ(font_of(app.control("cmdavaktivera")).lfWeight, s.avaktiveraWeight);
-        EXPECT_EQ(paint_colour(app.window(), app.control("lblaktiv")), s.status);
+        EXPECT_EQ(font_of(app.control(frmmain::cmdaktivera)).lfWeight, s.aktiveraWeight);
+        EXPECT_EQ(font_of(app.control(frmmain::cmdavaktivera)).lfWeight, s.avaktiveraWeight);
+        EXPECT_EQ(paint_colour(app.window(), app.control(frmmain::lblaktiv)), s.status);
     };
     check(idle);
     app.arm();
     check(armed);
-    app.click("cmdavaktivera");
+    app.click(frmmain::cmdavaktivera);
     check(idle);
 }
 
@@ -91,18 +91,18 @@ TEST_F(MainWindow, DisarmingStopsTheSystemsTimer) {
     app.arm();
     EXPECT_TRUE(KillTimer(app.window(), 1)) << "arming started no timer";
     SetTimer(app.window(), 1, 35535, nullptr);
-    app.click("cmdavaktivera");
+    app.click(frmmain::cmdavaktivera);
     EXPECT_FALSE(KillTimer(app.window(), 1)) << "the timer still ran after disarming";
 }
 
 TEST_F(MainWindow, AvslutaWritesSetupIniInTheAnsiCodePage) {
     ASSERT_EQ(GetACP(), 1252u);
-    app.setText("txtljud", "C:\\Ljud\\\u00e5\u00e4\u00f6 ring.wav");
-    app.setText("txttid", "07:30");
-    app.setText("txtupprepa", "5");
-    app.setText("txtintervall", "");
-    app.setText("txtfil", "not stored");
-    app.click("cmdavsluta");
+    app.setText(frmmain::txtljud, "C:\\Ljud\\\u00e5\u00e4\u00f6 ring.wav");
+    app.setText(frmmain::txttid, "07:30");
+    app.setText(frmmain::txtupprepa, "5");
+    app.setText(frmmain::txtintervall, "");
+    app.setText(frmmain::txtfil, "not stored");
+    app.click(frmmain::cmdavsluta);
     EXPECT_EQ(app.ended, 1);  // idle: no question
     EXPECT_EQ(app.folder.read("setup.ini"), "C:\\Ljud\\\xe5\xe4\xf6 ring.wav\r\n07:30\r\n5\r\n\r\n");
 }
@@ -112,11 +112,11 @@ TEST_F(MainWindow, StartReadsSetupIniWhole) {
     App other;
     other.folder.write("setup.ini", "C:\\a\xe5.wav\r\n1234567\r\n9\r\n4\r\n");
     other.start();
-    EXPECT_EQ(other.text("txtljud"), "C:\\a\u00e5.wav");
-    EXPECT_EQ(other.text("txttid"), "1234567");
-    EXPECT_EQ(other.text("txtupprepa"), "9");
-    EXPECT_EQ(other.text("txtintervall"), "4");
-    EXPECT_EQ(other.text("txtfil"), "");
+    EXPECT_EQ(other.text(frmmain::txtljud), "C:\\a\u00e5.wav");
+    EXPECT_EQ(other.text(frmmain::txttid), "1234567");
+    EXPECT_EQ(other.text(frmmain::txtupprepa), "9");
+    EXPECT_EQ(other.text(frmmain::txtintervall), "4");
+    EXPECT_EQ(other.text(frmmain::txtfil), "");
 }
 
 TEST(RealServices, TestaLjudWithAMissingFileIsSilentAndShowsNothing) {
@@ -124,11 +124,11 @@ TEST(RealServices, TestaLjudWithAMissingFileIsSilentAndShowsNothing) {
     // sound and reports nothing.
     App app(true);
     app.start();
-    app.setText("txtljud", app.folder.file("missing \u00e5.wav"));
+    app.setText(frmmain::txtljud, app.folder.file("missing \u00e5.wav"));
     SeenBox seen;
     answer_box(IDOK, seen);
-    app.click("cmdtestaljud");
-    app.click("cmdtestaljud");
+    app.click(frmmain::cmdtestaljud);
+    app.click(frmmain::cmdtestaljud);
     app.pump();
     EXPECT_TRUE(seen.title.empty()) << "a message box appeared";
     pending_steps().clear();

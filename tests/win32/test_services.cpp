@@ -111,8 +111,8 @@ TEST(ShellLaunch, TestaFilRunsTheProgramInCWithNoArguments) {
         std::filesystem::copy_file(std::filesystem::path(module_folder()) / L"ringvaka_cwd_probe.exe",
                                    app.folder.root() / probe);
         app.start();
-        app.setText("txtfil", app.folder.file(narrow(probe)));
-        app.click("cmdtestafil");
+        app.setText(frmmain::txtfil, app.folder.file(narrow(probe)));
+        app.click(frmmain::cmdtestafil);
         for (int i = 0; i < 200 && !app.folder.exists("probe.txt"); ++i) {
             Sleep(50);
             app.pump();
@@ -164,7 +164,7 @@ struct SystemLists {
     ListsOnly form;
     win32::Win32BrowseLists lists;
     SystemLists() { lists.attach(form); }
-    bool refused(const char* list, const std::string& text) {
+    bool refused(ui::ControlId list, const std::string& text) {
         try {
             lists.setListPath(list, text);
             return false;
@@ -187,12 +187,12 @@ TEST(FileList, ListsTheVisibleFilesOfThePatternByTheirOwnNames) {
     f.write("notes.txt", "x");
     f.write("README", "x");
     SystemLists s;
-    s.lists.setListPath("File1", f.dir());
+    s.lists.setListPath(frmbläddra::File1, f.dir());
     using Names = std::vector<std::string>;
     EXPECT_EQ(s.lists.files(), (Names{"A.WAV", "b.wav"}));
-    s.lists.setPattern("File1", "*.txt;*.wav");
+    s.lists.setPattern(frmbläddra::File1, "*.txt;*.wav");
     EXPECT_EQ(s.lists.files(), (Names{"A.WAV", "b.wav", "notes.txt"}));
-    s.lists.setPattern("File1", "*.*");
+    s.lists.setPattern(frmbläddra::File1, "*.*");
     EXPECT_EQ(s.lists.files(), (Names{"A.WAV", "b.wav", "long.wavx", "notes.txt", "README"}));
 }
 
@@ -204,27 +204,27 @@ TEST(FolderList, ShowsFoldersAndDrivesAndRefusesTheRest) {
     f.write("file.wav", "x");
     const std::string dir = f.dir();
     SystemLists s;
-    s.lists.setListPath("Dir1", dir + "\\");
-    EXPECT_EQ(s.lists.listPath("Dir1"), dir);
-    s.lists.setListPath("Dir1", "c:\\");
-    EXPECT_EQ(s.lists.listPath("Dir1"), "c:\\");
-    s.lists.setListPath("Dir1", dir);
-    s.lists.setListPath("Dir1", "C:");  // a drive alone: the folder last shown on it
-    const std::string onC = s.lists.listPath("Dir1");
+    s.lists.setListPath(frmbläddra::Dir1, dir + "\\");
+    EXPECT_EQ(s.lists.listPath(frmbläddra::Dir1), dir);
+    s.lists.setListPath(frmbläddra::Dir1, "c:\\");
+    EXPECT_EQ(s.lists.listPath(frmbläddra::Dir1), "c:\\");
+    s.lists.setListPath(frmbläddra::Dir1, dir);
+    s.lists.setListPath(frmbläddra::Dir1, "C:");  // a drive alone: the folder last shown on it
+    const std::string onC = s.lists.listPath(frmbläddra::Dir1);
     EXPECT_TRUE(onC.rfind("c:\\", 0) == 0 || onC.rfind("C:\\", 0) == 0) << onC;
     for (const std::string& bad : {std::string(), dir + "\\gone", dir + "\\file.wav", dir + "\\s*",
                                    std::string("q:\\nowhere")}) {
         SCOPED_TRACE(bad);
-        EXPECT_TRUE(s.refused("Dir1", bad));
+        EXPECT_TRUE(s.refused(frmbläddra::Dir1, bad));
     }
 
-    s.lists.setListPath("Dir1", dir + "\\sub");
+    s.lists.setListPath(frmbläddra::Dir1, dir + "\\sub");
     const auto& tree = s.lists.folderItems();
     ASSERT_GE(tree.size(), 3u);
     EXPECT_EQ(tree.front().path.size(), 3u);  // the root first
     EXPECT_EQ(tree[tree.size() - 2].path, dir + "\\sub");
     EXPECT_EQ(tree.back().path, dir + "\\sub\\deeper");
-    s.lists.setListPath("Dir1", dir);
+    s.lists.setListPath(frmbläddra::Dir1, dir);
     for (const auto& item : s.lists.folderItems()) EXPECT_EQ(item.path.find("hidden sub"), std::string::npos);
 }
 
@@ -239,18 +239,18 @@ TEST(Drives, ListedAsAPersonKnowsThem) {
         c = c || d.root == "c:\\";
     }
     EXPECT_TRUE(c);
-    EXPECT_FALSE(s.refused("Drive1", "C:\\"));
-    EXPECT_EQ(s.lists.listPath("Drive1").substr(0, 2), "c:");
+    EXPECT_FALSE(s.refused(frmbläddra::Drive1, "C:\\"));
+    EXPECT_EQ(s.lists.listPath(frmbläddra::Drive1).substr(0, 2), "c:");
     // A drive letter the system does not have.
     wchar_t free = 0;
     const DWORD used = GetLogicalDrives();
     for (wchar_t l = L'y'; l > L'd' && !free; --l)
         if (!(used & (1u << (l - L'a')))) free = l;
     ASSERT_NE(free, 0);
-    EXPECT_TRUE(s.refused("Drive1", std::string(1, static_cast<char>(free)) + ":\\"));
-    EXPECT_TRUE(s.refused("Drive1", "\\\\server\\share"));
-    EXPECT_FALSE(s.refused("Drive1", "Z:\\x"));  // Wine's drive for the Linux root
-    EXPECT_EQ(s.lists.listPath("Drive1").substr(0, 2), "z:");
+    EXPECT_TRUE(s.refused(frmbläddra::Drive1, std::string(1, static_cast<char>(free)) + ":\\"));
+    EXPECT_TRUE(s.refused(frmbläddra::Drive1, "\\\\server\\share"));
+    EXPECT_FALSE(s.refused(frmbläddra::Drive1, "Z:\\x"));  // Wine's drive for the Linux root
+    EXPECT_EQ(s.lists.listPath(frmbläddra::Drive1).substr(0, 2), "z:");
 }
 
 TEST(Program, KnowsItsFolderVersionAndIcon) {

@@ -1,0 +1,17 @@
+// Linked into the test programs of the windows: a programming error that a
+// form or a backend catches (and a release build would skip) fails the
+// running test.
+#include <gtest/gtest.h>
+
+#include "ui/programming_error.h"
+
+namespace {
+
+const bool installed = [] {
+    ringvaka::ui::set_programming_error_handler([](const ringvaka::ui::ProgrammingError& e) {
+        ADD_FAILURE() << "programming error: " << e.what();
+    });
+    return true;
+}();
+
+}  // namespace

@@ -1,0 +1,74 @@
+// Continue-on-error against faults of the program: a failed step is skipped,
+// a programming error is reported (which fails a test) before it is skipped.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "support/fake_windows.h"
+#include "ui/frmmain.h"
+#include "ui/frmom.h"
+#include "ui/steg.h"
+
+namespace ringvaka::ui {
+namespace {
+
+int g_reported = 0;
+
+// Counts the programming errors reported while it lives, in place of the
+// handler that fails the test.
+struct CountReports {
+    ProgrammingErrorHandler before = set_programming_error_handler([](const ProgrammingError&) { ++g_reported; });
+    CountReports() { g_reported = 0; }
+    ~CountReports() { set_programming_error_handler(before); }
+};
+
+TEST(Steg, SkipsAFailedStepAndReportsAProgrammingError) {
+    fake::Rig rig;
+    frmmain main(rig.env);
+    main.Load();
+    FormView& v = main.view();
+    struct Case {
+        const char* what;
+        std::function<void()> step;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"a platform failure", [] { throw Failure(76, "path not found"); }, false},
+        {"another failure", [] { throw std::runtime_error("disk"); }, false},
+        {"a programming error", [] { throw ProgrammingError("fault"); }, true},
+        {"a control of another window", [&] { v.setText(frmom::lblversion, "x"); }, true},
+        {"a handler of another window", [&] { main.click(frmom::cmdok); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CountReports reports;
+        bool next = false;
+        steg(c.step);
+        steg([&] { next = true; });
+        EXPECT_TRUE(next) << "the next step runs";
+        EXPECT_EQ(g_reported, c.reported ? 1 : 0);
+    }
+}
+
+// Arming reports any failure as "Ett fel uppstod: "; a programming error is
+// reported as well, not only shown.
+TEST(Steg, ArmingReportsAProgrammingErrorToo) {
+    fake::Rig rig;
+    frmmain main(rig.env);
+    main.Load();
+    // The empty sound field's warning box is the first call arming makes.
+    bool thrown = false;
+    rig.log.faults["frmmain.messageBox"] = [&] {
+        if (!std::exchange(thrown, true)) throw ProgrammingError("fault");
+    };
+    CountReports reports;
+    main.cmdaktivera_Click();
+    EXPECT_TRUE(thrown);
+    EXPECT_EQ(g_reported, 1);
+    EXPECT_TRUE(rig.log.contains("frmmain.messageBox(Warning, Ett fel uppstod: 424)"));
+}
+
+}  // namespace
+}  // namespace ringvaka::ui

@@ -1,0 +1,46 @@
+// A fault in the program itself, never in what the platform or the user did:
+// a control of another window, a call that a control's kind does not offer,
+// a picture that a backend cannot show. Continue-on-error never hides one:
+// each place that catches failures hands a ProgrammingError to
+// report_programming_error first.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "services/failure.h"
+
+namespace ringvaka::ui {
+
+// Its number is what "Ett fel uppstod: " shows in a release build.
+struct ProgrammingError : std::logic_error {
+    explicit ProgrammingError(const std::string& what, int number = errors::kNoSuchControl)
+        : std::logic_error(what), number(number) {}
+    int number;
+};
+
+using ProgrammingErrorHandler = void (*)(const ProgrammingError&);
+
+// What happens to a programming error that a failure handler caught. Without
+// a handler of its own the program stops with the message in a build with
+// assertions, and goes on as after any failed step in a release build (the
+// user's alarm is worth more than the fault). Test programs set a handler
+// that fails the running test.
+void report_programming_error(const ProgrammingError& error) noexcept;
+// Returns the handler it replaces.
+ProgrammingErrorHandler set_programming_error_handler(ProgrammingErrorHandler handler) noexcept;
+
+// Runs an event's handler where nothing may unwind (a backend's event loop,
+// a window procedure): a programming error is reported, any other failure
+// ends the handler silently (the form reports what it must itself).
+template <class Handler>
+void handle_event(Handler&& handler) noexcept {
+    try {
+        handler();
+    } catch (const ProgrammingError& e) {
+        report_programming_error(e);
+    } catch (...) {
+    }
+}
+
+}  // namespace ringvaka::ui
