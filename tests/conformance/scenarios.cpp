@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <functional>
 #include <optional>
 #include <string>
@@ -107,6 +108,44 @@ TEST_F(Conformance, EveryControlOfTheThreeWindowsSitsWhereItsTableSays) {
         d->whenModal(w, [&, w = w] {
             seen = true;
             check_layout(*d, w);
+            d->closeBox(w);
+            return true;
+        });
+        d->click(Window::Main, button);
+        EXPECT_TRUE(seen) << button.name();
+    }
+}
+
+// What a window shows when it opens: every label, button and text box has
+// the text of its table, but for what loading sets.
+void check_texts(Driver& d, Window w, const std::map<std::string_view, std::string>& loaded) {
+    const ui::FormSpec& spec = spec_of(w);
+    SCOPED_TRACE(std::string(spec.name));
+    for (const auto& c : spec.controls) {
+        using K = ui::ControlKind;
+        if (c.kind != K::Label && c.kind != K::Button && c.kind != K::TextBox) continue;
+        SCOPED_TRACE(std::string(c.name));
+        const auto it = loaded.find(c.name);
+        EXPECT_EQ(d.text(w, spec.idOf(c)), it == loaded.end() ? std::string(c.caption) : it->second);
+    }
+}
+
+TEST_F(Conformance, TheWindowsOpenWithTheTextsOfTheirTables) {
+    start();
+    check_texts(*d, Window::Main, {{"txtljud", d->folder().file("alarm.wav")}, {"lblutfört", "0"}});
+    EXPECT_EQ(d->trayTooltip(), "Alarm (ej aktiverad)");
+    struct Dialog {
+        Window window;
+        ui::ControlId button;
+        std::map<std::string_view, std::string> loaded;
+    };
+    const Dialog dialogs[] = {{Window::Browse, frmmain::cmdfil, {}},
+                              {Window::About, frmmain::cmdom, {{"lblversion", "Version: 2.0"}}}};
+    for (const auto& [w, button, loaded] : dialogs) {
+        bool seen = false;
+        d->whenModal(w, [&, w = w] {
+            seen = true;
+            check_texts(*d, w, loaded);
             d->closeBox(w);
             return true;
         });
