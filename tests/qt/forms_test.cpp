@@ -15,6 +15,7 @@
 
 #include "platform/qt/qt_backend.h"
 #include "storage/settings.h"
+#include "support/bare_form.h"
 #include "support/program_folder.h"
 #include "support/qt_events.h"
 #include "support/recorders.h"
@@ -34,18 +35,9 @@ using ui::frmom;
 
 using qt::QtFormView;
 using qt::QtWindowSystem;
+using test::BareForm;
 using test::ProgramFolder;
 using test::wait_for;
-
-// A form with a table and no handlers: what the backend builds by itself.
-class BareForm : public ui::Form {
-public:
-    explicit BareForm(const ui::FormSpec& spec) : spec_(spec) {}
-    const ui::FormSpec& spec() const override { return spec_; }
-
-private:
-    const ui::FormSpec& spec_;
-};
 
 // The real main window with recording services, in a temporary program
 // folder holding alarm.wav.

@@ -25,6 +25,7 @@
 #include "platform/win32/window_system.h"
 #include "storage/filesystem.h"
 #include "storage/settings.h"
+#include "support/bare_form.h"
 #include "support/program_folder.h"
 #include "support/recorders.h"
 #include "ui/frmbladdra.h"

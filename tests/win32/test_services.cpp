@@ -155,13 +155,8 @@ TEST(Text, AnsiConversionForFilesSoundAndShell) {
 }
 
 // The browse dialog's lists over this system's file system, without a window.
-class ListsOnly : public ui::Form {
-public:
-    const ui::FormSpec& spec() const override { return ui::frmbläddra_spec(); }
-};
-
 struct SystemLists {
-    ListsOnly form;
+    BareForm form{ui::frmbläddra_spec()};
     win32::Win32BrowseLists lists;
     SystemLists() { lists.attach(form); }
     bool refused(ui::ControlId list, const std::string& text) {
