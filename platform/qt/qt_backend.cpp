@@ -268,6 +268,13 @@ void FormWindow::closeEvent(QCloseEvent* event) {
     view_.closeRequest();
 }
 
+bool FormWindow::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // Moved to another screen, which may have another density.
+    if (event->type() == QEvent::ScreenChangeInternal) view_.densityChanged();
+    return handled;
+}
+
 // ---- QtFormView ----
 
 QtFormView::QtFormView(ui::Form& form, QtFormView* owner, std::function<void()> ended)
@@ -633,6 +640,14 @@ void QtFormView::close() {
     window_->hide();
     if (modalLoop_) modalLoop_->quit();
     if (!owner_ && ended_) ended_();
+}
+
+void QtFormView::densityChanged() {
+    const QFont chosen = window_font(window_);
+    if (chosen.family() == font_.family()) return;
+    font_ = chosen;
+    window_->setFont(font_);
+    for (const auto& [n, ctl] : controls_) ctl.widget->setFont(control_font(font_, ctl.widget->font().bold()));
 }
 
 void QtFormView::closeRequest() {

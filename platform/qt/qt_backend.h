@@ -61,6 +61,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     QtFormView& view_;
@@ -108,6 +109,9 @@ public:
     QTimer* timer() const { return timer_; }
     ui::Form& form() { return form_; }
     void closeRequest();  // the close box: asks the form, then unloads
+    // The window is on a screen of another density now: its face is chosen
+    // again for it, for the whole window at once.
+    void densityChanged();
 
 private:
     struct Control {

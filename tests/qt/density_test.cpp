@@ -23,6 +23,7 @@
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
+#include <QScreen>
 #include <QWindow>
 
 #include <cmath>
@@ -272,6 +273,34 @@ TEST(Density, PicturesAreDrawnForTheDevicePixels) {
         for (const QSize& have : icon.availableSizes()) covered |= have.width() >= want.width();
         EXPECT_TRUE(covered);
         EXPECT_EQ(icon.pixmap(QSize(logical, logical), ratio()).size(), want);
+    }
+}
+
+// Two screens of different densities (the offscreen platform's two_screens.json):
+// a window moved from one to the other takes the face of the new one, every
+// control at once, and keeps each control's weight.
+TEST(Density, AWindowMovedToAScreenOfAnotherDensityTakesItsFace) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2 || screens[0]->devicePixelRatio() == screens[1]->devicePixelRatio())
+        GTEST_SKIP() << "one density only";
+    Program p;
+    auto move_to = [&](QScreen* screen) {
+        p.win()->windowHandle()->setScreen(screen);
+        p.win()->move(screen->geometry().topLeft() + QPoint(20, 20));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(p.win()->screen(), screen);
+    };
+    for (QScreen* screen : {screens[1], screens[0]}) {
+        move_to(screen);
+        const bool classic = ui::window_face(ui::classic_strikes(), ui::kFontPoints, screen->logicalDotsPerInchY(),
+                                             screen->devicePixelRatio()) == ui::Face::Classic;
+        SCOPED_TRACE(screen->name().toStdString());
+        for (const ui::ControlSpec& c : ui::frmmain_spec().controls) {
+            SCOPED_TRACE(std::string(c.name));
+            const QFont f = control(p.win(), c.name)->font();
+            EXPECT_EQ(qt::is_classic(f), classic);
+            EXPECT_EQ(f.bold(), c.bold);
+        }
     }
 }
 
