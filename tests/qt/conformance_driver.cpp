@@ -18,11 +18,10 @@
 
 #include "conformance/driver.h"
 #include "platform/qt/qt_backend.h"
+#include "program.h"
 #include "storage/settings.h"
 #include "support/qt_events.h"
 #include "ui/frmbladdra.h"
-#include "ui/environment.h"
-#include "ui/module1.h"
 
 namespace ringvaka::conformance {
 namespace {
@@ -38,17 +37,15 @@ public:
     ~QtDriver() override { poll_.stop(); }
 
     void start() override {
-        main_ = ui::Module1(env_);
-        QApplication::setActiveWindow(window(Window::Main));
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window(Window::Main)));
+        p_.start();
     }
-    test::ProgramFolder& folder() override { return folder_; }
-    test::RecordingSound& sound() override { return sound_; }
-    test::RecordingLauncher& launcher() override { return launcher_; }
-    test::SetClock& clock() override { return clock_; }
-    ui::frmmain& main() override { return *main_; }
-    int ended() override { return quits_; }
-    std::string trayTooltip() override { return tray_.tooltip; }
+    test::ProgramFolder& folder() override { return p_.folder; }
+    test::RecordingSound& sound() override { return p_.sound; }
+    test::RecordingLauncher& launcher() override { return p_.launcher; }
+    test::SetClock& clock() override { return p_.clock; }
+    ui::frmmain& main() override { return *p_.main; }
+    int ended() override { return p_.quits; }
+    std::string trayTooltip() override { return p_.tray.tooltip; }
     int dpi() override { return 96; }  // Qt places in pixels of 1/96 inch on every screen
 
     void click(Window w, ui::ControlId control) override {
@@ -82,8 +79,8 @@ public:
     }
     void closeBox(Window w) override { window(w)->close(); }
     void pressTray(int button) override {
-        ASSERT_TRUE(tray_.MouseDown);
-        tray_.MouseDown(button);
+        ASSERT_TRUE(p_.tray.MouseDown);
+        p_.tray.MouseDown(button);
     }
     void chooseFile(const std::string& name) override { clickItem(ui::frmbläddra::File1, name, false); }
     void openFolder(const std::string& name) override { clickItem(ui::frmbläddra::Dir1, name, true); }
@@ -147,13 +144,13 @@ public:
     void answerMessage(ui::MessageAnswer answer, SeenMessage& seen) override { boxes_.push_back({answer, &seen}); }
 
 private:
-    qt::QtFormView& view() { return dynamic_cast<qt::QtFormView&>(main_->view()); }
+    qt::QtFormView& view() { return p_.view(); }
     // A form's window: the main window, or the shown dialog with the form's
     // name.
     QWidget* window(Window w, bool required = true) {
         QWidget* found = nullptr;
         if (w == Window::Main) {
-            found = main_ ? view().window() : nullptr;
+            found = p_.main ? view().window() : nullptr;
         } else {
             for (QWidget* top : QApplication::topLevelWidgets())
                 if (dynamic_cast<qt::FormWindow*>(top) && top->objectName() == q(spec_of(w).name) && top->isVisible())
@@ -205,7 +202,7 @@ private:
                                           : role == QMessageBox::No ? ui::MessageAnswer::No
                                                                     : ui::MessageAnswer::Ok);
             }
-            b.seen->ownedByMain = main_ && box->parentWidget() == view().window();
+            b.seen->ownedByMain = p_.main && box->parentWidget() == view().window();
             const auto press = b.answer == ui::MessageAnswer::Yes  ? QMessageBox::Yes
                                : b.answer == ui::MessageAnswer::No ? QMessageBox::No
                                                                    : QMessageBox::Ok;
@@ -226,15 +223,7 @@ private:
         busy_ = false;
     }
 
-    test::ProgramFolder folder_;
-    test::RecordingSound sound_;
-    test::RecordingLauncher launcher_;
-    test::SetClock clock_{ClockTime{9, 0}};
-    test::RecordingTray tray_;
-    int quits_ = 0;
-    qt::QtWindowSystem windows_{nullptr, [this] { ++quits_; }};
-    ui::Environment env_{windows_, sound_, launcher_, tray_, clock_, fil_finns, folder_.dir()};
-    std::unique_ptr<ui::frmmain> main_;
+    test::QtProgram p_;
 
     struct Modal {
         Window window;

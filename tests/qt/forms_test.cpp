@@ -14,17 +14,14 @@
 #include <QTimer>
 
 #include "platform/qt/qt_backend.h"
+#include "program.h"
 #include "storage/settings.h"
 #include "support/bare_form.h"
-#include "support/program_folder.h"
 #include "support/qt_events.h"
-#include "support/recorders.h"
 #include "ui/frmbladdra.h"
 #include "ui/frmmain.h"
 #include "ui/frmom.h"
-#include "ui/environment.h"
 #include "ui/forms.h"
-#include "ui/module1.h"
 
 namespace ringvaka {
 namespace {
@@ -39,27 +36,13 @@ using test::BareForm;
 using test::ProgramFolder;
 using test::wait_for;
 
-// The real main window with recording services, in a temporary program
-// folder holding alarm.wav.
-struct MainRig {
-    ProgramFolder dir;
-    test::RecordingSound sound;
-    test::RecordingLauncher launcher;
-    test::RecordingTray tray;
-    test::SetClock clock;
-    int quits = 0;
-    QtWindowSystem windows{nullptr, [this] { ++quits; }};
-    ui::Environment env{windows, sound, launcher, tray, clock, fil_finns, dir.dir()};
-    std::unique_ptr<ui::frmmain> main;
-
+// The real main window, in a program folder holding alarm.wav.
+struct MainRig : test::QtProgram {
     MainRig() {
-        dir.write("alarm.wav", test::tiny_wav());
-        main = ui::Module1(env);
-        QApplication::setActiveWindow(win());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(win()));
+        folder.write("alarm.wav", test::tiny_wav());
+        start();
     }
-    QtFormView& view() { return dynamic_cast<QtFormView&>(main->view()); }
-    QWidget* win() { return view().window(); }
+    QWidget* win() { return window(); }
     QWidget* w(ui::ControlId name) { return view().widget(name); }
     QString text(ui::ControlId name) { return QString::fromStdString(view().text(name)); }
     void click(ui::ControlId name) { QTest::mouseClick(w(name), Qt::LeftButton); }
