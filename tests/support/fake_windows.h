@@ -21,6 +21,7 @@
 #include "storage/settings.h"
 #include "support/program_folder.h"
 #include "support/recorders.h"
+#include "ui/browse_lists.h"
 #include "ui/environment.h"
 #include "ui/frmbladdra.h"
 #include "ui/view.h"
@@ -52,6 +53,8 @@ inline std::string otherDrive() { return sökvägsavgränsare() == '\\' ? "D:\\"
 inline std::string under(const std::string& folder, const std::string& name) {
     return folder.back() == sökvägsavgränsare() ? folder + name : folder + sep() + name;
 }
+// How the drive list shows and reports a drive.
+inline std::string driveLabel(const std::string& driveRoot) { return driveRoot + " [disk]"; }
 
 // What one view shows; it outlives the view so a test can look after a
 // dialog has closed.
@@ -79,6 +82,23 @@ struct ViewState {
 };
 
 class FakeWindows;
+
+// The browse dialog's lists: the program's own list model over the fake disk.
+class FakeLists : public BrowseLists {
+public:
+    explicit FakeLists(FakeWindows& w) : BrowseLists(style()), w_(w) {}
+
+protected:
+    std::vector<Drive> listDrives() override;
+    bool driveReady(const Drive&) override { return true; }
+    std::string currentFolder() override;
+    std::optional<std::string> absolute(const std::string& text) override;
+    bool listFolder(const std::string& folder, std::vector<Entry>& entries) override;
+
+private:
+    static PathStyle style() { return sökvägsavgränsare() == '\\' ? PathStyle::Windows : PathStyle::Posix; }
+    FakeWindows& w_;
+};
 
 class FakeView : public FormView {
 public:
@@ -121,13 +141,13 @@ public:
     }
 
     void setListPath(ControlId c, const std::string& path) override;
-    std::string listPath(ControlId c) const override { return s_->at(c).listPath; }
+    std::string listPath(ControlId c) const override { return lists().listPath(c); }
     void setPattern(ControlId c, const std::string& p) override {
         rec("setPattern", std::string(c.name()) + ", " + p);
-        s_->at(c).pattern = p;
+        lists().setPattern(c, p);
     }
-    std::string pattern(ControlId c) const override { return s_->at(c).pattern; }
-    std::string selectedFile(ControlId c) const override { return s_->at(c).selected; }
+    std::string pattern(ControlId c) const override { return lists().pattern(c); }
+    std::string selectedFile(ControlId c) const override { return lists().selectedFile(c); }
 
     void setTimerInterval(int ms) override {
         rec("setTimerInterval", std::to_string(ms));
@@ -164,19 +184,19 @@ public:
 
     // What the user does inside a shown window.
     void userClick(ControlId c) { form_.click(c); }
-    void userSelect(const std::string& file) {
-        s_->at(frmbläddra::File1).selected = file;
-        form_.click(frmbläddra::File1);
-    }
+    void userSelect(const std::string& file);        // in the file list, which holds it from then on
     void userOpenFolder(const std::string& folder);  // in the folder list
     void userType(ControlId c, const std::string& t) { s_->at(c).text = t; }
     ViewState& state() { return *s_; }
 
 private:
     void rec(const std::string& call, const std::string& args);
+    BrowseLists& lists() const;
+    void showList();
     FakeWindows& w_;
     Form& form_;
     std::shared_ptr<ViewState> s_;
+    std::unique_ptr<FakeLists> lists_;
 };
 
 class FakeWindows : public WindowSystem {
@@ -189,11 +209,12 @@ public:
     }
 
     Log& log;
-    // The disk the list controls see: the folders that exist and the drives.
+    // The disk the list controls see: the folders that exist, the files in
+    // them and the drives.
     std::set<std::string> folders;
+    std::map<std::string, std::set<std::string>> files;
     std::vector<std::string> drives;
     std::string startFolder;  // the process's current folder
-    std::map<std::string, std::string> driveFolder;  // each drive's current folder
 
     // What the user does while a form is shown modally, one script per
     // showing, in order; a showing without a script closes at once (as if
@@ -224,12 +245,6 @@ public:
             cs.bold = c.bold;
             cs.left = c.left;
             if (c.appIcon) cs.picture = Picture::AppIcon;
-            if (c.kind == ControlKind::FileList) {
-                cs.pattern = std::string(c.pattern);
-                cs.listPath = startFolder;
-            }
-            if (c.kind == ControlKind::DirList) cs.listPath = startFolder;
-            if (c.kind == ControlKind::DriveList) cs.listPath = driveOf(startFolder).value_or("");
             s->controls.emplace(std::string(c.name), cs);
         }
         if (spec.appIcon) s->icon = Picture::AppIcon;
@@ -242,18 +257,35 @@ public:
         log.call("windows.endProgram", "windows.endProgram()");
         ended = true;
     }
-
-    // The drive a text names: the longest drive that begins it.
-    std::optional<std::string> driveOf(const std::string& text) const {
-        std::optional<std::string> best;
-        for (const auto& d : drives)
-            if (text.rfind(d, 0) == 0 && (!best || d.size() > best->size())) best = d;
-        return best;
-    }
 };
 
 inline FakeView::FakeView(FakeWindows& w, Form& form, std::shared_ptr<ViewState> s)
-    : w_(w), form_(form), s_(std::move(s)) {}
+    : w_(w), form_(form), s_(std::move(s)) {
+    for (const ControlSpec& c : form.spec().controls)
+        if (c.kind == ControlKind::DriveList || c.kind == ControlKind::DirList || c.kind == ControlKind::FileList)
+            lists_ = std::make_unique<FakeLists>(w_);
+    if (!lists_) return;
+    lists_->shown = [this](BrowseList) { showList(); };
+    lists_->attach(form_);
+}
+
+inline BrowseLists& FakeView::lists() const {
+    if (!lists_) throw Failure(errors::kWrongKind, "no lists");
+    return *lists_;
+}
+
+// What the lists show, kept in the state a test looks at.
+inline void FakeView::showList() {
+    for (ControlId id : {frmbläddra::Drive1, frmbläddra::Dir1, frmbläddra::File1}) {
+        if (!lists_->listOf(id)) continue;
+        ControlState& cs = s_->at(id);
+        cs.listPath = lists_->listPath(id);
+        if (id == frmbläddra::File1) {
+            cs.pattern = lists_->pattern(id);
+            cs.selected = lists_->selectedFile(id);
+        }
+    }
+}
 
 inline FakeView::~FakeView() {
     s_->destroyed = true;
@@ -264,42 +296,50 @@ inline void FakeView::rec(const std::string& call, const std::string& args) {
     w_.log.call(s_->form + "." + call, s_->form + "." + call + "(" + args + ")");
 }
 
-// The three lists as the dialog relies on them: a text that a list cannot
-// show is refused with a Failure and the list stays; the drive list takes
-// the drive that begins the text and raises its change when the drive is
-// new; the folder list shows a drive's current folder when given a drive,
-// and raises its change when its path is new.
 inline void FakeView::setListPath(ControlId c, const std::string& path) {
     rec("setListPath", std::string(c.name()) + ", " + path);
-    ControlState& cs = s_->at(c);
-    if (c == frmbläddra::Drive1) {
-        auto d = w_.driveOf(path);
-        if (!d) throw Failure(errors::kDeviceUnavailable, "no such drive");
-        if (*d == cs.listPath) return;
-        cs.listPath = *d;
-        form_.change(frmbläddra::Drive1);
-        return;
-    }
-    std::string folder = path;
-    if (c == frmbläddra::Dir1 && std::find(w_.drives.begin(), w_.drives.end(), path) != w_.drives.end() &&
-        w_.driveFolder.count(path))
-        folder = w_.driveFolder[path];
-    if (!w_.folders.count(folder)) throw Failure(errors::kPathNotFound, "no such folder");
-    if (c == frmbläddra::Dir1) {
-        if (auto d = w_.driveOf(folder)) w_.driveFolder[*d] = folder;
-        if (folder == cs.listPath) return;
-        cs.listPath = folder;
-        form_.change(frmbläddra::Dir1);
-        return;
-    }
-    cs.listPath = folder;
+    lists().setListPath(c, path);
 }
 
-inline void FakeView::userOpenFolder(const std::string& folder) {
-    ControlState& cs = s_->at(frmbläddra::Dir1);
-    cs.listPath = folder;
-    if (auto d = w_.driveOf(folder)) w_.driveFolder[*d] = folder;
-    form_.change(frmbläddra::Dir1);
+inline void FakeView::userSelect(const std::string& file) {
+    const std::string folder = lists().listPath(frmbläddra::File1);
+    w_.files[folder].insert(file);
+    lists().setPattern(frmbläddra::File1, lists().pattern(frmbläddra::File1));  // listed again, with the file
+    const auto& names = lists().files();
+    const auto it = std::find(names.begin(), names.end(), file);
+    if (it == names.end()) throw std::logic_error(file + " is not one of the listed files");
+    lists_->selectFile(static_cast<std::size_t>(it - names.begin()));
+    showList();
+}
+
+// The folder list shows the folder, as a double-click on it would.
+inline void FakeView::userOpenFolder(const std::string& folder) { lists().setListPath(frmbläddra::Dir1, folder); }
+
+inline std::vector<BrowseLists::Drive> FakeLists::listDrives() {
+    std::vector<Drive> out;
+    for (const auto& d : w_.drives) out.push_back({driveLabel(d), d});
+    return out;
+}
+
+inline std::string FakeLists::currentFolder() { return w_.startFolder; }
+
+inline std::optional<std::string> FakeLists::absolute(const std::string& text) {
+    if (root_length(style(), text) == 0) return plain_folder(style(), under(w_.startFolder, text));
+    return plain_folder(style(), text);
+}
+
+inline bool FakeLists::listFolder(const std::string& folder, std::vector<Entry>& entries) {
+    if (!w_.folders.count(folder)) return false;
+    for (const auto& f : w_.folders) {
+        const std::size_t cut = f.find_last_of(sökvägsavgränsare());
+        if (f == folder || cut == std::string::npos) continue;
+        const std::string parent = f.substr(0, std::max(cut, root_length(style(), f)));
+        if (parent == folder) entries.push_back({f.substr(cut + 1), Entry::Folder, false});
+    }
+    const auto it = w_.files.find(folder);
+    if (it != w_.files.end())
+        for (const auto& name : it->second) entries.push_back({name, Entry::File, false});
+    return true;
 }
 
 inline void FakeView::showModal() {

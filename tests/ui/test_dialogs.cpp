@@ -121,12 +121,12 @@ TEST(Browse, LoadReturnsToTheRememberedFolder) {
     const std::string start = under(root(), "start"), ljud = under(root(), "Ljud"),
                       musik = under(otherDrive(), "Musik");
     const Case cases[] = {
-        {"no path.ini", {}, start, start, root()},
-        {"a folder", ljud, ljud, ljud, root()},
-        {"a drive's root", root(), root(), root(), root()},
-        {"a folder on another drive", musik, musik, musik, otherDrive()},
-        {"a removed folder", under(root(), "borta"), start, start, root()},
-        {"an empty path.ini", std::string(), start, start, root()},
+        {"no path.ini", {}, start, start, driveLabel(root())},
+        {"a folder", ljud, ljud, ljud, driveLabel(root())},
+        {"a drive's root", root(), root(), root(), driveLabel(root())},
+        {"a folder on another drive", musik, musik, musik, driveLabel(otherDrive())},
+        {"a removed folder", under(root(), "borta"), start, start, driveLabel(root())},
+        {"an empty path.ini", std::string(), start, start, driveLabel(root())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,7 +163,7 @@ TEST(Browse, ListsSetInOrderFolderDriveFile) {
         "frmbläddra.setListPath(Dir1, " + musik + ")",
         "frmbläddra.setListPath(File1, " + musik + ")",    // Dir1_Change
         "frmbläddra.setListPath(Drive1, " + musik + ")",
-        "frmbläddra.setListPath(Dir1, " + otherDrive() + ")",  // Drive1_Change: the drive's folder
+        "frmbläddra.setListPath(Dir1, " + driveLabel(otherDrive()) + ")",  // Drive1_Change: the drive's folder
         "frmbläddra.setListPath(File1, " + musik + ")",
     };
     EXPECT_EQ(s.log.since(m), expected);
