@@ -28,6 +28,7 @@
 #include "platform/qt/lists.h"
 #include "platform/qt/qt_services.h"
 #include "ui/accessibility.h"
+#include "ui/layout.h"
 #include "ui/typeface.h"
 
 namespace ringvaka::qt {
@@ -86,17 +87,6 @@ QString shown_part(const std::string& s) {
         part.truncate(cut);
     }
     return part;
-}
-
-bool focusable(ControlKind kind) {
-    switch (kind) {
-        case ControlKind::TextBox:
-        case ControlKind::Button:
-        case ControlKind::DriveList:
-        case ControlKind::DirList:
-        case ControlKind::FileList: return true;
-        default: return false;
-    }
 }
 
 // Limits what the user types to a number of characters, while a text that
@@ -174,14 +164,19 @@ private:
 
 int pixels(int twips) { return static_cast<int>(std::lround(twips / 15.0)); }
 
-QIcon picture_icon(Picture) {
-    static const QIcon icon = [] {
-        QIcon i;
-        for (int size : {RINGVAKA_ICON_SIZES})
-            i.addFile(QStringLiteral(":/ringvaka/ringvaka-%1.png").arg(size), QSize(size, size));
-        return i;
-    }();
-    return icon;
+QIcon picture_icon(Picture picture) {
+    switch (picture) {
+        case Picture::AppIcon: {
+            static const QIcon icon = [] {
+                QIcon i;
+                for (int size : {RINGVAKA_ICON_SIZES})
+                    i.addFile(QStringLiteral(":/ringvaka/ringvaka-%1.png").arg(size), QSize(size, size));
+                return i;
+            }();
+            return icon;
+        }
+    }
+    throw ui::ProgrammingError("no picture " + std::to_string(static_cast<int>(picture)), errors::kWrongKind);
 }
 
 namespace {
@@ -383,7 +378,7 @@ void QtFormView::build() {
         if (c->bold) w->setFont(control_font(font_, true));
         w->setEnabled(c->enabled);
         w->setHidden(!c->visible);
-        if (!focusable(c->kind)) w->setFocusPolicy(Qt::NoFocus);
+        if (!ui::takes_focus(c->kind)) w->setFocusPolicy(Qt::NoFocus);
         controls_.emplace(std::string(c->name), Control{c, w});
         if (c->kind == ControlKind::Image && c->appIcon) setPicture(name, Picture::AppIcon);
     }
@@ -403,13 +398,10 @@ void QtFormView::build() {
             buddy->setBuddy(ctl.widget);
     }
 
-    // The focus order: by tab index; labels, frames and images never take it.
-    std::vector<const Control*> chain;
-    for (const auto& [n, ctl] : controls_)
-        if (focusable(ctl.spec->kind)) chain.push_back(&ctl);
-    std::stable_sort(chain.begin(), chain.end(),
-                     [](const Control* a, const Control* b) { return a->spec->tabIndex < b->spec->tabIndex; });
-    for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1]->widget, chain[i]->widget);
+    // The focus order is the table's.
+    const std::vector<const ui::ControlSpec*> chain = ui::tab_order(spec);
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(widget(spec.idOf(*chain[i - 1])), widget(spec.idOf(*chain[i])));
 
     nameLists();
 
@@ -533,11 +525,8 @@ void QtFormView::setLeft(ui::ControlId name, int twips) {
 void QtFormView::setPicture(ui::ControlId name, Picture picture) {
     auto* image = qobject_cast<QLabel*>(control(name).widget);
     if (!image || control(name).spec->kind != ControlKind::Image) wrong_kind(name, "picture");
-    // Not stretched: the image takes the picture's size, 48 pixels where the
-    // control is made for one that big (720 twips), else the standard icon
-    // size of 32, as the Windows program does.
-    const ui::ControlSpec& spec = *control(name).spec;
-    const int side = std::min(spec.width, spec.height) >= 720 ? 48 : 32;
+    // Not stretched: the image takes the picture's size.
+    const int side = ui::picture_size(*control(name).spec) == ui::PictureSize::Large ? ui::kLargePicturePixels : 32;
     const QSize size(side, side);
     image->setPixmap(picture_icon(picture).pixmap(size, window_->devicePixelRatioF()));
     image->resize(size);
@@ -596,13 +585,12 @@ void QtFormView::place() {
     // The first window shown takes the focus at the first control of the tab
     // order that can have it, unless the form put it somewhere already.
     if (!window_->focusWidget()) {
-        std::vector<const Control*> chain;
-        for (const auto& [n, ctl] : controls_)
-            if (focusable(ctl.spec->kind) && ctl.widget->isEnabled() && !ctl.widget->isHidden()) chain.push_back(&ctl);
-        const auto first = std::min_element(chain.begin(), chain.end(), [](const Control* a, const Control* b) {
-            return a->spec->tabIndex < b->spec->tabIndex;
-        });
-        if (first != chain.end()) (*first)->widget->setFocus(Qt::OtherFocusReason);
+        for (const ui::ControlSpec* c : ui::tab_order(form_.spec())) {
+            QWidget* w = widget(form_.spec().idOf(*c));
+            if (!w->isEnabled() || w->isHidden()) continue;
+            w->setFocus(Qt::OtherFocusReason);
+            break;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/win32/resource.h"
 #include "platform/win32/text.h"
 #include "storage/filesystem.h"
+#include "ui/programming_error.h"
 
 #ifdef _MSC_VER
 #pragma comment(lib, "winmm.lib")
@@ -100,6 +101,13 @@ HICON app_icon(int size) {
     if (!icon) icon = LoadIconW(nullptr, IDI_APPLICATION);
     cache[size] = icon;
     return icon;
+}
+
+HICON picture_icon(Picture picture, int size) {
+    switch (picture) {
+        case Picture::AppIcon: return app_icon(size);
+    }
+    throw ui::ProgrammingError("no picture " + std::to_string(static_cast<int>(picture)), errors::kWrongKind);
 }
 
 }  // namespace ringvaka::win32

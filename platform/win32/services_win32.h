@@ -45,5 +45,8 @@ bool program_version(int& major, int& minor);
 // The application icon at the given size in pixels; the system's default
 // application icon when the executable carries none. Shared: never destroy it.
 HICON app_icon(int size);
+// The icon of a picture at a size; a picture it does not know is a
+// ProgrammingError, never another picture.
+HICON picture_icon(Picture picture, int size);
 
 }  // namespace ringvaka::win32

@@ -68,8 +68,8 @@ void NotifyIcon::ToolTipText(const std::string& text) {
     modify(NIF_TIP);
 }
 
-void NotifyIcon::IconPicture(Picture) {
-    icon_ = app_icon(GetSystemMetrics(SM_CXSMICON));
+void NotifyIcon::IconPicture(Picture picture) {
+    icon_ = picture_icon(picture, GetSystemMetrics(SM_CXSMICON));
     modify(NIF_ICON);
 }
 

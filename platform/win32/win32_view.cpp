@@ -12,6 +12,7 @@
 #include "platform/win32/services_win32.h"
 #include "platform/win32/text.h"
 #include "ui/accessibility.h"
+#include "ui/layout.h"
 #include "ui/typeface.h"
 
 #ifdef _MSC_VER
@@ -199,20 +200,15 @@ void Win32View::applyFont(Control& c) {
 
 void Win32View::createControls() {
     // Creation order is the order of the children, which is the tab order
-    // that IsDialogMessage follows: the focusable controls by tab index, then
-    // the rest; the frames come last so that they lie beneath the controls
-    // drawn inside them. A label that names a control is created directly
-    // before it, so that a screen reader names the control after it.
-    std::vector<const ControlSpec*> order;
-    for (const auto& c : spec_.controls) order.push_back(&c);
-    auto rank = [](const ControlSpec* c) {
-        if (c->kind == ControlKind::Frame) return 2;
-        return c->tabIndex < 0 ? 1 : 0;
-    };
-    std::stable_sort(order.begin(), order.end(), [&](const ControlSpec* a, const ControlSpec* b) {
-        if (rank(a) != rank(b)) return rank(a) < rank(b);
-        return a->tabIndex < b->tabIndex;
-    });
+    // that IsDialogMessage follows: the table's tab order, then the controls
+    // that take no focus; the frames come last so that they lie beneath the
+    // controls drawn inside them. A label that names a control is created
+    // directly before it, so that a screen reader names the control after it.
+    std::vector<const ControlSpec*> order = ui::tab_order(spec_);
+    for (const auto& c : spec_.controls)
+        if (!ui::takes_focus(c.kind) && c.kind != ControlKind::Frame) order.push_back(&c);
+    for (const auto& c : spec_.controls)
+        if (c.kind == ControlKind::Frame) order.push_back(&c);
     order = ui::labels_before_their_controls(spec_, std::move(order));
 
     controls_.resize(spec_.controls.size());
@@ -386,15 +382,15 @@ void Win32View::setLeft(ui::ControlId control, int twips) {
     layout();
 }
 
-void Win32View::setPicture(ui::ControlId control, Picture) {
+void Win32View::setPicture(ui::ControlId control, Picture picture) {
     Control& c = at(control);
     if (c.spec->kind != ControlKind::Image)
         throw ui::ProgrammingError(std::string(control.name()) + " has no picture", errors::kWrongKind);
-    // The picture in its own size: 48 pixels where the control is made for
-    // it, else the system's icon size.
-    const int room = std::min(c.spec->width, c.spec->height);
-    const int size = room >= 720 ? MulDiv(48, static_cast<int>(dpi_), 96) : system_metric(SM_CXICON, dpi_);
-    SendMessageW(c.hwnd, STM_SETICON, reinterpret_cast<WPARAM>(app_icon(size)), 0);
+    // The picture in its own size at the window's density.
+    const int size = ui::picture_size(*c.spec) == ui::PictureSize::Large
+                         ? MulDiv(ui::kLargePicturePixels, static_cast<int>(dpi_), 96)
+                         : system_metric(SM_CXICON, dpi_);
+    SendMessageW(c.hwnd, STM_SETICON, reinterpret_cast<WPARAM>(picture_icon(picture, size)), 0);
 }
 
 void Win32View::setFocus(ui::ControlId control) {
@@ -455,12 +451,13 @@ void Win32View::setTimerInterval(int ms) {
 
 // The window.
 
-void Win32View::setWindowIcon(Picture) {
+void Win32View::setWindowIcon(Picture picture) {
     // The sizes the system asks for at the window's density.
     iconSet_ = true;
-    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(app_icon(system_metric(SM_CXICON, dpi_))));
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG,
+                 reinterpret_cast<LPARAM>(picture_icon(picture, system_metric(SM_CXICON, dpi_))));
     SendMessageW(hwnd_, WM_SETICON, ICON_SMALL,
-                 reinterpret_cast<LPARAM>(app_icon(system_metric(SM_CXSMICON, dpi_))));
+                 reinterpret_cast<LPARAM>(picture_icon(picture, system_metric(SM_CXSMICON, dpi_))));
 }
 
 void Win32View::show() {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProxyStyle>
@@ -92,6 +93,25 @@ TEST(QtLayout, AboutTextLooksLikeALabelButCanBeSelectedAndEdited) {
     EXPECT_FALSE(text1->hasFrame());
     EXPECT_FALSE(text1->isReadOnly());
     EXPECT_EQ(text1->palette().color(QPalette::Base), text1->palette().color(QPalette::Button));
+}
+
+// An image shows the picture it is given; a picture the backend does not
+// know is a fault of the program, never the application icon in its place.
+TEST(QtLayout, AnImageShowsThePictureItIsGiven) {
+    BareForm om(ui::frmom_spec());
+    QtWindowSystem windows(nullptr, [] {});
+    auto view = windows.createView(om, nullptr);
+    auto* image = qobject_cast<QLabel*>(dynamic_cast<QtFormView&>(*view).widget(frmom::Image1));
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->pixmap().isNull());  // none at design
+    view->setPicture(frmom::Image1, Picture::AppIcon);
+    const QImage expected =
+        qt::picture_icon(Picture::AppIcon).pixmap(QSize(32, 32), image->devicePixelRatioF()).toImage();
+    EXPECT_EQ(image->pixmap().toImage(), expected);
+    const auto unknown = static_cast<Picture>(99);
+    EXPECT_THROW(view->setPicture(frmom::Image1, unknown), ui::ProgrammingError);
+    EXPECT_THROW(view->setWindowIcon(unknown), ui::ProgrammingError);
+    EXPECT_EQ(image->pixmap().toImage(), expected);
 }
 
 TEST(QtMainWindow, LabelsFramesAndImagesNeverTakeTheFocus) {

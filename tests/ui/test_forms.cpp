@@ -3,12 +3,14 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "support/fake_windows.h"
 #include "ui/forms.h"
 #include "ui/frmbladdra.h"
 #include "ui/frmmain.h"
 #include "ui/frmom.h"
+#include "ui/layout.h"
 
 namespace ringvaka::ui {
 namespace {
@@ -98,6 +100,36 @@ TEST(Forms, DesignStates) {
     EXPECT_EQ(b.at(frmbläddra::File1).pattern, "*.wav");
     EXPECT_FALSE(b.at(frmbläddra::lblljud).visible);
     EXPECT_TRUE(frmom_spec().at(frmom::Text1).borderless);
+}
+
+// The tab order and the picture sizes both backends take from the tables.
+TEST(Forms, TabOrderAndPictureSizes) {
+    auto names = [](const FormSpec& f) {
+        std::vector<std::string> out;
+        for (const ControlSpec* c : tab_order(f)) out.emplace_back(c->name);
+        return out;
+    };
+    EXPECT_EQ(names(frmmain_spec()),
+              (std::vector<std::string>{"cmdavsluta", "cmdstäng", "cmdaktivera", "cmdavaktivera", "txtintervall",
+                                        "txtupprepa", "cmdfil", "txtljud", "txttid", "cmdtestaljud", "cmdtestafil",
+                                        "txtfil", "cmdbläddrafil", "cmdom"}));
+    EXPECT_EQ(names(frmbläddra_spec()),
+              (std::vector<std::string>{"File1", "Drive1", "Dir1", "cmdok", "cmdprova", "cmdavbryt"}));
+    EXPECT_EQ(names(frmom_spec()), (std::vector<std::string>{"cmdok", "Text1"}));
+
+    struct Case {
+        int width, height;
+        PictureSize size;
+    };
+    const Case cases[] = {
+        {720, 720, PictureSize::Large},  {735, 495, PictureSize::StandardIcon},  // imgon; Image1
+        {719, 2000, PictureSize::StandardIcon}, {2000, 719, PictureSize::StandardIcon},
+    };
+    for (const Case& c : cases) {
+        ControlSpec image{.name = "img", .kind = ControlKind::Image, .parent = "", .caption = "", .left = 0,
+                          .top = 0, .width = c.width, .height = c.height, .tabIndex = -1};
+        EXPECT_EQ(picture_size(image), c.size) << c.width << "x" << c.height;
+    }
 }
 
 // The handler tables: each names a control of its own form whose kind raises

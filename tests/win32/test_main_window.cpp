@@ -87,6 +87,22 @@ TEST_F(MainWindow, FontsAndStatusColourFollowTheDisplay) {
     check(idle);
 }
 
+// An image shows the picture it is given, in the size its box is made for;
+// a picture the backend does not know is a fault of the program, never the
+// application icon in its place.
+TEST_F(MainWindow, AnImageShowsThePictureItIsGiven) {
+    auto icon_of = [&](ui::ControlId c) {
+        return reinterpret_cast<HICON>(SendMessageW(app.control(c), STM_GETICON, 0, 0));
+    };
+    const int large = MulDiv(48, static_cast<int>(dpi_of(app.window())), 96);
+    EXPECT_EQ(icon_of(frmmain::imgoff), win32::picture_icon(Picture::AppIcon, large));
+    ui::FormView& view = app.main->view();
+    const auto unknown = static_cast<Picture>(99);
+    EXPECT_THROW(view.setPicture(frmmain::imgoff, unknown), ui::ProgrammingError);
+    EXPECT_THROW(view.setWindowIcon(unknown), ui::ProgrammingError);
+    EXPECT_EQ(icon_of(frmmain::imgoff), win32::picture_icon(Picture::AppIcon, large));
+}
+
 TEST_F(MainWindow, DisarmingStopsTheSystemsTimer) {
     app.arm();
     EXPECT_TRUE(KillTimer(app.window(), 1)) << "arming started no timer";
