@@ -93,6 +93,12 @@ void NotifyIcon::remove() {
 
 LRESULT CALLBACK NotifyIcon::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     auto* self = reinterpret_cast<NotifyIcon*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    // The icon's messages come in the shell's classic format (the icon is
+    // never given NIM_SETVERSION): the icon's id in wParam and the mouse
+    // message in lParam. Every shell, Wine's tray among them, reports a
+    // button press this way, and a press of any button is all the icon
+    // answers to; version 4 would add the pointer's place and keyboard
+    // selection, which the icon has no use for.
     if (self && msg == kCallbackMessage && wp == kIconId) {
         int button = 0;
         switch (LOWORD(lp)) {

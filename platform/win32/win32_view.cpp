@@ -202,13 +202,20 @@ void Win32View::createControls() {
     // Creation order is the order of the children, which is the tab order
     // that IsDialogMessage follows: the table's tab order, then the controls
     // that take no focus; the frames come last so that they lie beneath the
-    // controls drawn inside them. A label that names a control is created
-    // directly before it, so that a screen reader names the control after it.
+    // controls drawn inside them. An earlier child lies above a later one,
+    // so the frames go from the top of the window down: where one frame ends
+    // inside the next, its bottom edge lies above the next one's box (whose
+    // own top edge is drawn lower, through the middle of its caption row).
+    // A label that names a control is created directly before it, so that a
+    // screen reader names the control after it.
     std::vector<const ControlSpec*> order = ui::tab_order(spec_);
     for (const auto& c : spec_.controls)
         if (!ui::takes_focus(c.kind) && c.kind != ControlKind::Frame) order.push_back(&c);
+    const std::size_t firstFrame = order.size();
     for (const auto& c : spec_.controls)
         if (c.kind == ControlKind::Frame) order.push_back(&c);
+    std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(firstFrame), order.end(),
+                     [](const ControlSpec* a, const ControlSpec* b) { return a->top < b->top; });
     order = ui::labels_before_their_controls(spec_, std::move(order));
 
     controls_.resize(spec_.controls.size());
@@ -643,7 +650,7 @@ LRESULT Win32View::message(UINT msg, WPARAM wp, LPARAM lp) {
             }
             break;
         }
-        case 0x02E0: {  // WM_DPICHANGED: the window moved to a monitor of another dpi
+        case WM_DPICHANGED: {  // the window moved to a monitor of another dpi
             dpi_ = HIWORD(wp);
             makeFonts();
             for (auto& c : controls_) applyFont(c);

@@ -103,6 +103,27 @@ TEST_F(MainWindow, AnImageShowsThePictureItIsGiven) {
     EXPECT_EQ(icon_of(frmmain::imgoff), win32::picture_icon(Picture::AppIcon, large));
 }
 
+// The settings frame ends one pixel below the top of the status frame: both
+// edges must show, so the upper frame lies above the lower one.
+TEST_F(MainWindow, BothFramesShowTheirEdgesWhereTheyMeet) {
+    HWND settings = app.control(frmmain::Frame2), status = app.control(frmmain::Frame1);
+    RECT upper, lower;
+    GetWindowRect(settings, &upper);
+    GetWindowRect(status, &lower);
+    ASSERT_GT(upper.bottom, lower.top);  // they overlap
+    RedrawWindow(app.window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    app.pump();
+    // Across the middle of the window, the settings frame's bottom edge is
+    // drawn in its last row: not the button face the window is filled with.
+    HDC screen = GetDC(nullptr);
+    const int x = (upper.left + upper.right) / 2;
+    const COLORREF edge = GetPixel(screen, x, upper.bottom - 1);
+    const COLORREF inside = GetPixel(screen, x, upper.bottom - 4);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(inside, GetSysColor(COLOR_BTNFACE));
+    EXPECT_NE(edge, GetSysColor(COLOR_BTNFACE)) << "the settings frame's bottom edge is hidden";
+}
+
 TEST_F(MainWindow, DisarmingStopsTheSystemsTimer) {
     app.arm();
     EXPECT_TRUE(KillTimer(app.window(), 1)) << "arming started no timer";

@@ -73,6 +73,16 @@ TEST(TrayIcon, MouseDownForAPressOfAnyButton) {
                        WM_LBUTTONDBLCLK})
         SendMessageW(tray.window(), win32::NotifyIcon::kCallbackMessage, 1, event);
     EXPECT_EQ(pressed, (std::vector<int>{1, 2, 4}));
+
+    // A handler's failure ends in the icon's window procedure: it never
+    // unwinds through the shell's message, and the next press still comes.
+    tray.MouseDown = [&](int button) {
+        pressed.push_back(button);
+        throw std::runtime_error("handler failed");
+    };
+    SendMessageW(tray.window(), win32::NotifyIcon::kCallbackMessage, 1, WM_LBUTTONDOWN);
+    SendMessageW(tray.window(), win32::NotifyIcon::kCallbackMessage, 1, WM_RBUTTONDOWN);
+    EXPECT_EQ(pressed, (std::vector<int>{1, 2, 4, 1, 2}));
 }
 
 // A shell that is not there yet: the icon is added once it announces itself.
