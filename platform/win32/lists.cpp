@@ -120,7 +120,7 @@ UINT folder_item_height(HFONT font) {
     GetTextMetricsW(dc, &tm);
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
-    return static_cast<UINT>(tm.tmHeight + 1);
+    return static_cast<UINT>(tm.tmHeight);  // as high as a plain list box's items
 }
 
 void draw_folder_item(const DRAWITEMSTRUCT& item, UINT dpi) {

@@ -196,6 +196,9 @@ void Win32View::makeFonts() {
 
 void Win32View::applyFont(Control& c) {
     SendMessageW(c.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(c.bold ? boldFont_ : font_), TRUE);
+    // The folder list draws its own items: their height follows the font.
+    if (c.spec->kind == ControlKind::DirList)
+        SendMessageW(c.hwnd, LB_SETITEMHEIGHT, 0, static_cast<LPARAM>(folder_item_height(font_)));
 }
 
 void Win32View::createControls() {

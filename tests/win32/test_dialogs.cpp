@@ -111,6 +111,31 @@ TEST_F(Browse, TypingAFirstLetterMovesToThatFolderAndEnterOpensIt) {
     EXPECT_EQ(std::vector<std::string>(opened.end() - 2, opened.end()), (std::vector<std::string>{"sounds", "inner"}));
 }
 
+// The folder list draws its own items; they are as high as the file list's,
+// also after a move to a monitor of another density.
+TEST_F(Browse, FolderItemsAreAsHighAsFileItemsAtEveryDensity) {
+    std::vector<std::pair<LRESULT, LRESULT>> heights;  // folder list, file list
+    when([&] {
+        HWND d = thread_window(L"RingvakaForm", kBrowse);
+        if (!d) return false;
+        auto measure = [&] {
+            heights.emplace_back(SendMessageW(in(d, frmbläddra::Dir1), LB_GETITEMHEIGHT, 0, 0),
+                                 SendMessageW(in(d, frmbläddra::File1), LB_GETITEMHEIGHT, 0, 0));
+        };
+        measure();
+        RECT r;
+        GetWindowRect(d, &r);
+        SendMessageW(d, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&r));
+        measure();
+        press(in(d, frmbläddra::cmdavbryt));
+        return true;
+    });
+    app.click(frmmain::cmdfil);
+    ASSERT_EQ(heights.size(), 2u);
+    for (const auto& [folder, file] : heights) EXPECT_EQ(folder, file);
+    EXPECT_GT(heights[1].second, heights[0].second * 3 / 2);
+}
+
 TEST_F(Browse, ARememberedFolderThatCannotBeShownLeavesTheListsThatRefuseIt) {
     wchar_t cwd[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, cwd);
