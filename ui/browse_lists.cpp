@@ -109,6 +109,12 @@ void BrowseLists::attach(Form& form) {
     }
 }
 
+bool BrowseLists::listedIn(const FormSpec& spec) {
+    return std::any_of(spec.controls.begin(), spec.controls.end(), [](const ControlSpec& c) {
+        return c.kind == ControlKind::DriveList || c.kind == ControlKind::DirList || c.kind == ControlKind::FileList;
+    });
+}
+
 std::optional<BrowseList> BrowseLists::listOf(ControlId control) const {
     for (int i = 0; i < 3; ++i)
         if (ids_[i] && *ids_[i] == control) return static_cast<BrowseList>(i);

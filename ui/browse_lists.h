@@ -69,6 +69,8 @@ public:
     // the drives, and the process's current folder in the folder list and
     // the file list, with its drive chosen. Raises nothing.
     void attach(Form& form);
+    // Whether a form's table has any of the three lists.
+    static bool listedIn(const FormSpec& spec);
 
     // The dialog's list calls (FormView). setListPath throws
     // Failure when the list cannot show the text, and the list stays as it

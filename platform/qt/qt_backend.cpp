@@ -302,9 +302,7 @@ void QtFormView::build() {
         window_->setFixedSize(client);
     if (spec.appIcon) window_->setWindowIcon(picture_icon(Picture::AppIcon));
 
-    for (const auto& c : spec.controls)
-        if (c.kind == ControlKind::DriveList || c.kind == ControlKind::DirList || c.kind == ControlKind::FileList)
-            lists_ = std::make_unique<PosixBrowseLists>();
+    if (ui::BrowseLists::listedIn(spec)) lists_ = std::make_unique<PosixBrowseLists>();
     // Frames first: the other controls may sit inside one.
     std::vector<const ui::ControlSpec*> order;
     for (const auto& c : spec.controls)

@@ -299,11 +299,9 @@ void Win32View::createControls() {
             ti.lpszText = tip.data();
             SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
         }
-        if (!lists_ && (s->kind == ControlKind::DriveList || s->kind == ControlKind::DirList ||
-                        s->kind == ControlKind::FileList))
-            lists_ = std::make_unique<Win32BrowseLists>();
     }
-    if (lists_) {
+    if (ui::BrowseLists::listedIn(spec_)) {
+        lists_ = std::make_unique<Win32BrowseLists>();
         lists_->shown = [this](ui::BrowseList list) { showList(list); };
         lists_->attach(form_);
     }

@@ -261,10 +261,8 @@ public:
 
 inline FakeView::FakeView(FakeWindows& w, Form& form, std::shared_ptr<ViewState> s)
     : w_(w), form_(form), s_(std::move(s)) {
-    for (const ControlSpec& c : form.spec().controls)
-        if (c.kind == ControlKind::DriveList || c.kind == ControlKind::DirList || c.kind == ControlKind::FileList)
-            lists_ = std::make_unique<FakeLists>(w_);
-    if (!lists_) return;
+    if (!BrowseLists::listedIn(form.spec())) return;
+    lists_ = std::make_unique<FakeLists>(w_);
     lists_->shown = [this](BrowseList) { showList(); };
     lists_->attach(form_);
 }
