@@ -1,6 +1,7 @@
 #include "ui/layout.h"
 
 #include <algorithm>
+#include <string>
 
 namespace ringvaka::ui {
 
@@ -25,6 +26,22 @@ std::vector<const ControlSpec*> tab_order(const FormSpec& form) {
     std::stable_sort(order.begin(), order.end(),
                      [](const ControlSpec* a, const ControlSpec* b) { return a->tabIndex < b->tabIndex; });
     return order;
+}
+
+bool offers(ControlKind kind, Call call) {
+    switch (call) {
+        case Call::Text:
+            return kind == ControlKind::Frame || kind == ControlKind::Label || kind == ControlKind::TextBox ||
+                   kind == ControlKind::Button;
+        case Call::Picture: return kind == ControlKind::Image;
+    }
+    return false;
+}
+
+void require(const ControlSpec& control, Call call) {
+    if (!offers(control.kind, call))
+        throw ProgrammingError(std::string(control.name) + (call == Call::Text ? " has no text" : " has no picture"),
+                               errors::kWrongKind);
 }
 
 PictureSize picture_size(const ControlSpec& image) {

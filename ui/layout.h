@@ -18,6 +18,15 @@ bool takes_focus(ControlKind kind);
 // in it too; the window system skips them as the user tabs.
 std::vector<const ControlSpec*> tab_order(const FormSpec& form);
 
+// The calls a control's kind offers a view besides the ones every control
+// has (enabled, visible, bold, colour, left, focus): a text for the captions
+// and text boxes, a picture for the images. The lists' calls are the browse
+// lists' (ui/browse_lists.h).
+enum class Call { Text, Picture };
+bool offers(ControlKind kind, Call call);
+// A call the control's kind does not offer is a ProgrammingError.
+void require(const ControlSpec& control, Call call);
+
 // The size an image shows its picture at; a picture is never stretched.
 enum class PictureSize {
     Large,         // the 48-pixel picture (at 96 dpi)

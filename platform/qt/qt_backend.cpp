@@ -36,10 +36,6 @@ namespace {
 
 using ui::ControlKind;
 
-// A call that the control's kind does not offer: a fault of the program.
-[[noreturn]] void wrong_kind(ui::ControlId control, const char* call) {
-    throw ui::ProgrammingError(std::string(control.name()) + " has no " + call, errors::kWrongKind);
-}
 
 QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -448,6 +444,7 @@ void QtFormView::nameLists() {
 }
 
 void QtFormView::setText(ui::ControlId name, const std::string& text) {
+    ui::require(*control(name).spec, ui::Call::Text);
     QWidget* w = control(name).widget;
     if (auto* label = qobject_cast<QLabel*>(w)) {
         label->setText(q(text));
@@ -472,12 +469,11 @@ void QtFormView::setText(ui::ControlId name, const std::string& text) {
         button->setText(q(text));
     } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
         box->setTitle(q(text));
-    } else {
-        wrong_kind(name, "text");
     }
 }
 
 std::string QtFormView::text(ui::ControlId name) const {
+    ui::require(*control(name).spec, ui::Call::Text);
     QWidget* w = control(name).widget;
     if (auto* label = qobject_cast<QLabel*>(w)) return u(label->text());
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
@@ -489,9 +485,7 @@ std::string QtFormView::text(ui::ControlId name) const {
     }
     if (auto* button = qobject_cast<QPushButton*>(w)) return u(button->text());
     if (auto* box = qobject_cast<QGroupBox*>(w)) return u(box->title());
-    if (lists_ && lists_->listOf(name) == ui::BrowseList::Files) return lists_->selectedFile(name);
-    if (lists_ && lists_->listOf(name)) return lists_->listPath(name);
-    wrong_kind(name, "text");
+    return {};
 }
 
 void QtFormView::setEnabled(ui::ControlId name, bool enabled) { control(name).widget->setEnabled(enabled); }
@@ -521,8 +515,8 @@ void QtFormView::setLeft(ui::ControlId name, int twips) {
 }
 
 void QtFormView::setPicture(ui::ControlId name, Picture picture) {
-    auto* image = qobject_cast<QLabel*>(control(name).widget);
-    if (!image || control(name).spec->kind != ControlKind::Image) wrong_kind(name, "picture");
+    ui::require(*control(name).spec, ui::Call::Picture);
+    auto* image = static_cast<QLabel*>(control(name).widget);
     // Not stretched: the image takes the picture's size.
     const int side = ui::picture_size(*control(name).spec) == ui::PictureSize::Large ? ui::kLargePicturePixels : 32;
     const QSize size(side, side);

@@ -353,10 +353,12 @@ void Win32View::focusFirst() {
 }
 
 void Win32View::setText(ui::ControlId control, const std::string& text) {
+    ui::require(*at(control).spec, ui::Call::Text);
     SetWindowTextW(at(control).hwnd, widen(text).c_str());
 }
 
 std::string Win32View::text(ui::ControlId control) const {
+    ui::require(*at(control).spec, ui::Call::Text);
     HWND h = at(control).hwnd;
     const int n = GetWindowTextLengthW(h);
     std::wstring w(static_cast<size_t>(n) + 1, L'\0');
@@ -392,8 +394,7 @@ void Win32View::setLeft(ui::ControlId control, int twips) {
 
 void Win32View::setPicture(ui::ControlId control, Picture picture) {
     Control& c = at(control);
-    if (c.spec->kind != ControlKind::Image)
-        throw ui::ProgrammingError(std::string(control.name()) + " has no picture", errors::kWrongKind);
+    ui::require(*c.spec, ui::Call::Picture);
     // The picture in its own size at the window's density.
     const int size = ui::picture_size(*c.spec) == ui::PictureSize::Large
                          ? MulDiv(ui::kLargePicturePixels, static_cast<int>(dpi_), 96)

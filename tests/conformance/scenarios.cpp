@@ -323,6 +323,8 @@ TEST_F(Conformance, ACallAWindowCannotCarryOutIsAProgrammingErrorWithThePrograms
     EXPECT_EQ(number([&] { view.setListPath(frmmain::txtljud, "/"); }), errors::kWrongKind);
     EXPECT_EQ(number([&] { (void)view.pattern(frmmain::cmdaktivera); }), errors::kWrongKind);
     EXPECT_EQ(number([&] { view.setPicture(frmmain::txtljud, Picture::AppIcon); }), errors::kWrongKind);
+    EXPECT_EQ(number([&] { view.setText(frmmain::imgon, "x"); }), errors::kWrongKind);
+    EXPECT_EQ(number([&] { (void)view.text(frmmain::imgoff); }), errors::kWrongKind);
 }
 
 TEST_F(Conformance, ArmRingAndDisarmByButtonPresses) {
