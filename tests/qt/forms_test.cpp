@@ -18,6 +18,7 @@
 #include "program.h"
 #include "storage/settings.h"
 #include "support/bare_form.h"
+#include "support/programming_errors.h"
 #include "support/qt_events.h"
 #include "ui/frmbladdra.h"
 #include "ui/frmmain.h"
@@ -112,6 +113,23 @@ TEST(QtLayout, AnImageShowsThePictureItIsGiven) {
     EXPECT_THROW(view->setPicture(frmom::Image1, unknown), ui::ProgrammingError);
     EXPECT_THROW(view->setWindowIcon(unknown), ui::ProgrammingError);
     EXPECT_EQ(image->pixmap().toImage(), expected);
+}
+
+// A handler's failure never unwinds into the event loop; a fault of the
+// program is reported on its way, never taken for a failed step.
+TEST(QtEvents, AHandlersFailureEndsThereAndAProgrammingErrorIsReported) {
+    test::FaultyForm form;
+    QtWindowSystem windows(nullptr, [] {});
+    auto view = windows.createView(form, nullptr);
+    auto* ok = qobject_cast<QPushButton*>(dynamic_cast<QtFormView&>(*view).widget(frmom::cmdok));
+    ASSERT_NE(ok, nullptr);
+    test::CountProgrammingErrors reports;
+    form.fault = [] { throw Failure(errors::kPathNotFound, "a platform call failed"); };
+    ok->click();
+    EXPECT_EQ(reports.reported(), 0);
+    form.fault = [] { throw ui::ProgrammingError("a fault"); };
+    ok->click();
+    EXPECT_EQ(reports.reported(), 1);
 }
 
 TEST(QtMainWindow, LabelsFramesAndImagesNeverTakeTheFocus) {

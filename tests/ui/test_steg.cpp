@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "support/fake_windows.h"
+#include "support/programming_errors.h"
 #include "ui/frmmain.h"
 #include "ui/frmom.h"
 #include "ui/steg.h"
@@ -14,15 +15,7 @@
 namespace ringvaka::ui {
 namespace {
 
-int g_reported = 0;
-
-// Counts the programming errors reported while it lives, in place of the
-// handler that fails the test.
-struct CountReports {
-    ProgrammingErrorHandler before = set_programming_error_handler([](const ProgrammingError&) { ++g_reported; });
-    CountReports() { g_reported = 0; }
-    ~CountReports() { set_programming_error_handler(before); }
-};
+using CountReports = test::CountProgrammingErrors;
 
 TEST(Steg, SkipsAFailedStepAndReportsAProgrammingError) {
     fake::Rig rig;
@@ -48,7 +41,7 @@ TEST(Steg, SkipsAFailedStepAndReportsAProgrammingError) {
         steg(c.step);
         steg([&] { next = true; });
         EXPECT_TRUE(next) << "the next step runs";
-        EXPECT_EQ(g_reported, c.reported ? 1 : 0);
+        EXPECT_EQ(reports.reported(), c.reported ? 1 : 0);
     }
 }
 
@@ -66,7 +59,7 @@ TEST(Steg, ArmingReportsAProgrammingErrorToo) {
     CountReports reports;
     main.cmdaktivera_Click();
     EXPECT_TRUE(thrown);
-    EXPECT_EQ(g_reported, 1);
+    EXPECT_EQ(reports.reported(), 1);
     EXPECT_TRUE(rig.log.contains("frmmain.messageBox(Warning, Ett fel uppstod: 424)"));
 }
 

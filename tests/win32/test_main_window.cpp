@@ -3,6 +3,7 @@
 // code page. The scenarios both backends share are in tests/conformance.
 
 #include "support.h"
+#include "support/programming_errors.h"
 
 namespace ringvaka::test {
 namespace {
@@ -122,6 +123,23 @@ TEST_F(MainWindow, BothFramesShowTheirEdgesWhereTheyMeet) {
     ReleaseDC(nullptr, screen);
     EXPECT_EQ(inside, GetSysColor(COLOR_BTNFACE));
     EXPECT_NE(edge, GetSysColor(COLOR_BTNFACE)) << "the settings frame's bottom edge is hidden";
+}
+
+// A handler's failure never crosses the window procedure; a fault of the
+// program is reported on its way, never taken for a failed step.
+TEST(Win32Events, AHandlersFailureEndsThereAndAProgrammingErrorIsReported) {
+    FaultyForm form;
+    Win32WindowSystem windows;
+    auto view = windows.createView(form, nullptr);
+    view->show();
+    HWND ok = Win32WindowSystem::controlOf(*view, frmom::cmdok);
+    CountProgrammingErrors reports;
+    form.fault = [] { throw Failure(errors::kPathNotFound, "a platform call failed"); };
+    SendMessageW(ok, BM_CLICK, 0, 0);
+    EXPECT_EQ(reports.reported(), 0);
+    form.fault = [] { throw ui::ProgrammingError("a fault"); };
+    SendMessageW(ok, BM_CLICK, 0, 0);
+    EXPECT_EQ(reports.reported(), 1);
 }
 
 TEST_F(MainWindow, DisarmingStopsTheSystemsTimer) {
