@@ -193,7 +193,20 @@ ringvaka_wine_run() {
     if [ ! -f "$RINGVAKA_WINE_DIR/state" ]; then
         ringvaka_wine_server 60
     fi
-    exec wine "$@"
+    # No program gets through Wine's start in under about 80 ms; a failure
+    # sooner is Wine not starting it at all (seen rarely on a loaded
+    # machine), and the program is given one more start.
+    local started rc
+    started=$(date +%s%N)
+    wine "$@"
+    rc=$?
+    if [ "$rc" -ne 0 ] && [ $(( ($(date +%s%N) - started) / 1000000 )) -lt 60 ]; then
+        echo "wine-env: Wine did not start $1 (exit $rc); starting it once more" >&2
+        [ -f "$RINGVAKA_WINE_DIR/state" ] || ringvaka_wine_server 60
+        wine "$@"
+        rc=$?
+    fi
+    return "$rc"
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
