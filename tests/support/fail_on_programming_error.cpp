@@ -1,6 +1,6 @@
-// Linked into the test programs of the windows: a programming error that a
-// form or a backend catches (and a release build would skip) fails the
-// running test.
+// Compiled into every test program that links the support library: a
+// programming error that a form or a backend catches (and a release build
+// would skip) fails the running test.
 #include <gtest/gtest.h>
 
 #include "ui/programming_error.h"
