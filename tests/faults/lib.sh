@@ -8,6 +8,7 @@
 set -u
 
 pids=()
+programs=()  # "WRAPPER PROGRAM" PID pairs of start_program
 work=""
 fails=0
 
@@ -28,7 +29,20 @@ need() {
 }
 
 fault_cleanup() {
-    local i
+    local i entry
+    # A program started through a wrapper (dbus-run-session, setpriv) first:
+    # a wrapper that is stopped leaves its program running, and
+    # dbus-run-session its bus too. While the wrapper runs, the program's PID
+    # is still its child's, never another process's.
+    for entry in "${programs[@]}"; do
+        set -- $entry
+        [ "$1" != "$2" ] && kill -0 "$1" 2>/dev/null && kill "$2" 2>/dev/null
+    done
+    # The wrapper ends with its program, and dbus-run-session stops its bus.
+    for entry in "${programs[@]}"; do
+        set -- $entry
+        for i in $(seq 100); do kill -0 "$1" 2>/dev/null || break; sleep 0.05; done
+    done
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[$i]}" 2>/dev/null || true; done
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do wait "${pids[$i]}" 2>/dev/null || true; done
     if [ -n "$work" ]; then
@@ -291,6 +305,7 @@ start_program() {
         kill -0 "$app" 2>/dev/null || break
         sleep 0.05
     done
+    if [ -n "$app_pid" ]; then programs+=("$app $app_pid"); fi
 }
 
 # wait_window SECONDS: the visible main window of the program app_pid; sets
