@@ -61,6 +61,7 @@ RINGVAKA_TEST_PACKAGES=(
     pulseaudio pulseaudio-utils sox
     at-spi2-core python3-pyatspi
     xfce4-panel xfconf
+    x11-xserver-utils  # xrdb, which gives the density tests a screen's Xft.dpi
     g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64
     dpkg-dev file lintian desktop-file-utils appstream util-linux nsis unzip
 )
