@@ -41,7 +41,14 @@ inst_w="$(winvar LOCALAPPDATA)\\Programs\\Ringvaka"
 inst=$(winepath -u "$inst_w")
 shortcut=$(winepath -u "$(winvar APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs\\Ringvaka.lnk")
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Ringvaka'
-[ -e "$inst" ] && die "Ringvaka is already installed in this prefix: $inst"
+# The prefix is kept from run to run: what a run that stopped half-way left
+# (a killed test, a failed uninstall) goes first, so it decides nothing here.
+if [ -e "$inst" ] || [ -e "$shortcut" ] || wine reg query "$key" </dev/null >/dev/null 2>&1; then
+    echo "removing what an earlier run left installed in this prefix"
+    rm -rf "$inst" "$shortcut"
+    wine reg delete "$key" /f </dev/null >/dev/null 2>&1
+fi
+[ -e "$inst" ] && die "could not remove an earlier install: $inst"
 
 # run_to_avsluta WINDOWS_EXE WHAT: starts the program, waits for its window,
 # presses Avsluta and waits for it to end.
