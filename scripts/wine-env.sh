@@ -139,6 +139,9 @@ ringvaka_wine_setup() {
     wineserver -w </dev/null >/dev/null 2>&1
     rm -f "$dir/explorer.pid"
     ringvaka_wine_server ""
+    # The prefix is kept from run to run: a density test that was killed
+    # before it could set the prefix back leaves its dots per inch behind.
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f </dev/null >/dev/null 2>&1
     local explorer_pid
     explorer_pid=$(cat "$dir/explorer.pid" 2>/dev/null)
     cat >"$dir/state" <<EOF
