@@ -4,6 +4,18 @@
 #include "storage/filesystem.h"
 
 namespace ringvaka::fs {
+namespace {
+
+// A rewrite in place that fails half-way (a disk too full for a longer text)
+// puts the old text back, which fits where it was.
+bool rewrite_or_restore(const SaveTarget& target, const std::string& bytes) {
+    const std::optional<std::string> old = read_bytes(target.path);
+    if (rewrite_in_place(target, bytes)) return true;
+    if (old) rewrite_in_place(target, *old);
+    return false;
+}
+
+}  // namespace
 
 bool replace_bytes(const std::string& path, const std::string& bytes) {
     const SaveTarget target = save_target(path);
@@ -16,7 +28,7 @@ bool replace_bytes(const std::string& path, const std::string& bytes) {
     if (target.kind == SaveTarget::File && target.linked) {
         // A new file would split the names into two files: the others would
         // keep the old text.
-        saved = rewrite_in_place(target, bytes);
+        saved = rewrite_or_restore(target, bytes);
     } else {
         switch (replace_through_temporary(target, bytes)) {
             case Replaced::Yes: saved = true; break;
@@ -28,7 +40,7 @@ bool replace_bytes(const std::string& path, const std::string& bytes) {
                 // rewritten. Such a save is not safe against a kill half-way,
                 // but it is the only one that saves at all, or that leaves
                 // the file whose it was.
-                saved = target.kind == SaveTarget::File && rewrite_in_place(target, bytes);
+                saved = target.kind == SaveTarget::File && rewrite_or_restore(target, bytes);
                 break;
         }
     }

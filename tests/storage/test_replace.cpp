@@ -222,21 +222,44 @@ TEST(Replace, AFileWithTwoNamesStaysOneFile) {
     EXPECT_EQ(folder.read("other/path.ini"), "/\r\n");
 }
 
+// Also where the file is rewritten in place (a second name, a folder that
+// takes no new file): the old text is put back when the new one does not fit.
 TEST(Replace, AFullDiskKeepsTheOldFileAndLeavesNoTemporaryFile) {
-    ProgramFolder folder;
-    folder.write("setup.ini", kOld);
+    enum Way { Replaced, SecondName, ReadOnlyFolder };
+    const struct Case {
+        const char* what;
+        Way way;
+    } cases[] = {
+        {"replaced through a temporary file", Replaced},
+        {"rewritten in place: a second name", SecondName},
+        {"rewritten in place: a read-only folder", ReadOnlyFolder},
+    };
     const StoredFields big{std::string(100000, 'x'), "07:30", "5", "1"};
-    const int code = test::run_in_child([&] {
-        // The file-size limit stands in for a full disk: writes beyond it fail
-        // with EFBIG (SIGXFSZ ignored, so the process goes on).
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4096, 4096};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 100;
-        return spara_inställningar(folder.dir(), big) ? 1 : 0;
-    });
-    EXPECT_EQ(code, 0) << "1: the save claimed success, 100: no limit set";
-    EXPECT_EQ(folder.read("setup.ini"), kOld);
-    EXPECT_EQ(folder.names(), std::set<std::string>{"setup.ini"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramFolder folder;
+        folder.write("setup.ini", kOld);
+        std::set<std::string> names{"setup.ini"};
+        if (c.way == SecondName) {
+            std::filesystem::create_hard_link(folder.fs_path("setup.ini"), folder.fs_path("second.ini"));
+            names.insert("second.ini");
+        }
+        if (c.way == ReadOnlyFolder) {
+            ASSERT_EQ(::chmod(folder.fs_path("").c_str(), 0555), 0);
+        }
+        const int code = test::run_in_child([&] {
+            // The file-size limit stands in for a full disk: writes beyond it
+            // fail with EFBIG (SIGXFSZ ignored, so the process goes on).
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{4096, 4096};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 100;
+            return spara_inställningar(folder.dir(), big) ? 1 : 0;
+        });
+        ASSERT_EQ(::chmod(folder.fs_path("").c_str(), 0755), 0);
+        EXPECT_EQ(code, 0) << "1: the save claimed success, 100: no limit set";
+        EXPECT_EQ(folder.read("setup.ini"), kOld);
+        EXPECT_EQ(folder.names(), names);
+    }
 }
 
 TEST(Replace, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
