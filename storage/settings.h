@@ -38,9 +38,12 @@ FileAnswer fil_finns(const std::string& sökväg);
 void läs_inställningar(const ProgramPlaces& platser, StoredFields& fält);
 
 // Writes the four fields to setup.ini, making a missing per-user settings
-// folder first (places.create). The old file is replaced only once the
-// new one is complete on disk; a read-only file or folder keeps the old file.
-// Returns whether the new file is in place (the caller may ignore it).
+// folder first (places.create). Saved as storage/saving.h says: the old file
+// is replaced only once the new one is complete on disk, or, where a new file
+// cannot take its place (a folder that takes no new file, a second name), the
+// file itself is rewritten; a read-only file keeps its content, and so does a
+// read-only folder that holds no setup.ini yet.
+// Returns whether the new text is in place (the caller may ignore it).
 bool spara_inställningar(const ProgramPlaces& platser, const StoredFields& fält);
 
 // The browse dialog's remembered folder, or nothing when path.ini is absent.
