@@ -322,32 +322,38 @@ std::string BrowseLists::selectedFile(ControlId control) const {
 
 // ---- The user ----
 
-void BrowseLists::chooseDrive(std::size_t index) {
-    if (index >= drives_.size() || static_cast<int>(index) == drive_) return;
-    drive_ = static_cast<int>(index);
-    changed(BrowseList::Drives);
-    raise(BrowseList::Drives);
+// The user's actions come from a window's event loop: each ends in
+// handle_event, so nothing unwinds into the window and a programming error
+// on the way is reported.
+
+void BrowseLists::chooseDrive(std::size_t index) noexcept {
+    handle_event([&] {
+        if (index >= drives_.size() || static_cast<int>(index) == drive_) return;
+        drive_ = static_cast<int>(index);
+        changed(BrowseList::Drives);
+        raise(BrowseList::Drives);
+    });
 }
 
-void BrowseLists::openFolder(std::size_t index) {
-    if (index >= folderItems_.size()) return;
-    const std::string path = folderItems_[index].path;
-    try {
+void BrowseLists::openFolder(std::size_t index) noexcept {
+    handle_event([&] {
+        if (index >= folderItems_.size()) return;
+        const std::string path = folderItems_[index].path;
         std::vector<Entry> entries;
         if (!listFolder(path, entries)) return;  // gone, or no access
         remember(path);
         const bool moved = path != folder_;
         showFolder(path, entries);
         if (moved) raise(BrowseList::Folders);
-    } catch (const std::exception&) {
-        // the user's action ends here; nothing unwinds into the window
-    }
+    });
 }
 
-void BrowseLists::selectFile(std::size_t index) {
-    if (index >= files_.size()) return;
-    selected_ = static_cast<int>(index);
-    raise(BrowseList::Files);
+void BrowseLists::selectFile(std::size_t index) noexcept {
+    handle_event([&] {
+        if (index >= files_.size()) return;
+        selected_ = static_cast<int>(index);
+        raise(BrowseList::Files);
+    });
 }
 
 // ---- Events ----

@@ -83,10 +83,11 @@ public:
 
     // What the user does. A drive chosen in the drive list stays chosen even
     // when it cannot be read; a folder that can no longer be opened leaves
-    // the folder list as it was.
-    void chooseDrive(std::size_t index);
-    void openFolder(std::size_t index);
-    void selectFile(std::size_t index);
+    // the folder list as it was. Nothing unwinds from these (a backend calls
+    // them from its event loop); a programming error is reported.
+    void chooseDrive(std::size_t index) noexcept;
+    void openFolder(std::size_t index) noexcept;
+    void selectFile(std::size_t index) noexcept;
 
     // What a backend shows.
     const std::vector<Drive>& drives() const { return drives_; }

@@ -3,9 +3,11 @@
 // which events follow, and the folder each drive returns to.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
+#include "support/programming_errors.h"
 #include "ui/browse_lists.h"
 #include "ui/forms.h"
 #include "ui/frmbladdra.h"
@@ -416,6 +418,30 @@ TEST(BrowseLists, WhatTheUserDoes) {
     w.lists.selectFile(5);  // no such item
     EXPECT_EQ(w.lists.selectedFile(frmbläddra::File1), "song.wav");
     EXPECT_EQ(w.form.events, (Names{"click File1"}));
+}
+
+// What the user does comes straight from a window's event loop: nothing may
+// unwind from it, and a fault of the program on the way is reported.
+TEST(BrowseLists, AUsersActionNeverUnwindsIntoTheWindow) {
+    struct Case {
+        const char* what;
+        std::function<void()> fault;
+        int reported;
+    };
+    const std::vector<Case> cases = {
+        {"a programming error", [] { throw ProgrammingError("a list the window lacks"); }, 1},
+        {"a failure", [] { throw Failure(7, "the window refused"); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Windows w;
+        w.start();
+        w.lists.shown = [&](BrowseList) { c.fault(); };
+        test::CountProgrammingErrors errors;
+        EXPECT_NO_THROW(w.lists.chooseDrive(1));
+        EXPECT_NO_THROW(w.lists.openFolder(0));
+        EXPECT_EQ(errors.reported(), 2 * c.reported);
+    }
 }
 
 // A list call to a control that is no list, or to another window's control,
