@@ -29,8 +29,12 @@ echo "package $(basename "$deb"), $(stat -c %s "$deb") bytes"
 
 # ------------------------------------------------------------- the checkers
 lintian --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1
+lintian_rc=$?
 grep -v '^running with root privileges' "$work/lintian.txt"
 grep -Eq '^[EW]: ' "$work/lintian.txt" && fail "lintian reports errors or warnings"
+# A package lintian could not read is skipped with a message and no tag at
+# all; only its exit status tells.
+[ "$lintian_rc" -eq 0 ] || fail "lintian ended with $lintian_rc"
 
 tree="$work/tree"
 dpkg-deb -x "$deb" "$tree"
