@@ -522,6 +522,7 @@ void QtFormView::setPicture(ui::ControlId name, Picture picture) {
     const QSize size(side, side);
     image->setPixmap(picture_icon(picture).pixmap(size, window_->devicePixelRatioF()));
     image->resize(size);
+    controls_.at(std::string(name.name())).picture = picture;
 }
 
 void QtFormView::setFocus(ui::ControlId name) {
@@ -623,6 +624,8 @@ void QtFormView::close() {
 }
 
 void QtFormView::densityChanged() {
+    for (const auto& [n, ctl] : controls_)
+        if (ctl.picture) setPicture(form_.spec().idOf(*ctl.spec), *ctl.picture);
     const QFont chosen = window_font(window_);
     if (chosen.family() == font_.family()) return;
     font_ = chosen;

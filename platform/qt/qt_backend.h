@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -117,6 +118,7 @@ private:
     struct Control {
         const ui::ControlSpec* spec;
         QWidget* widget;
+        std::optional<Picture> picture{};  // an image's picture, drawn again at another density
     };
     const Control& control(ui::ControlId name) const;
     void build();

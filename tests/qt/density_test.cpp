@@ -278,7 +278,8 @@ TEST(Density, PicturesAreDrawnForTheDevicePixels) {
 
 // Two screens of different densities (the offscreen platform's two_screens.json):
 // a window moved from one to the other takes the face of the new one, every
-// control at once, and keeps each control's weight.
+// control at once, and keeps each control's weight; its picture is drawn
+// again for the new screen's device pixels.
 TEST(Density, AWindowMovedToAScreenOfAnotherDensityTakesItsFace) {
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (screens.size() < 2 || screens[0]->devicePixelRatio() == screens[1]->devicePixelRatio())
@@ -301,6 +302,10 @@ TEST(Density, AWindowMovedToAScreenOfAnotherDensityTakesItsFace) {
             EXPECT_EQ(qt::is_classic(f), classic);
             EXPECT_EQ(f.bold(), c.bold);
         }
+        // The picture drawn again for the new screen's device pixels.
+        const QPixmap shown = qobject_cast<QLabel*>(p.w(frmmain::imgoff))->pixmap();
+        EXPECT_DOUBLE_EQ(shown.devicePixelRatio(), screen->devicePixelRatio());
+        EXPECT_EQ(shown.size(), QSize(48, 48) * screen->devicePixelRatio());
     }
 }
 
