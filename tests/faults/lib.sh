@@ -32,11 +32,11 @@ fault_cleanup() {
     local i entry
     # A program started through a wrapper (dbus-run-session, setpriv) first:
     # a wrapper that is stopped leaves its program running, and
-    # dbus-run-session its bus too. While the wrapper runs, the program's PID
-    # is still its child's, never another process's.
+    # dbus-run-session its bus too. Only a process that is still the
+    # wrapper's child is stopped, never one that took a freed PID.
     for entry in "${programs[@]}"; do
         set -- $entry
-        [ "$1" != "$2" ] && kill -0 "$1" 2>/dev/null && kill "$2" 2>/dev/null
+        [ "$1" != "$2" ] && [ "$(ps -o ppid= -p "$2" 2>/dev/null | tr -d ' ')" = "$1" ] && kill "$2" 2>/dev/null
     done
     # The wrapper ends with its program, and dbus-run-session stops its bus.
     for entry in "${programs[@]}"; do
