@@ -23,14 +23,6 @@ int main(int argc, char** argv) {
     // at a ring get the default back.
     std::signal(SIGXFSZ, file_too_large);
     QApplication app(argc, argv);
-    // The platform's plugins (window system, theme, input method) are loaded
-    // now, and the style is chosen here, while the plugin folders are still
-    // searched. Nothing later needs a plugin: the program draws only PNG
-    // pictures, which Qt reads itself. Without the search, the first picture
-    // read (the frames' borders) does not load every image-format plugin on
-    // the system to ask each whether it reads the file.
-    QApplication::style();
-    QCoreApplication::setLibraryPaths({});
     QApplication::setApplicationName(QStringLiteral("Ringvaka"));
     QApplication::setDesktopFileName(QString::fromLatin1(ringvaka::program::id));
     // The window stays loaded while hidden; only Avsluta (or the system's close
