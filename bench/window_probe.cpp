@@ -145,14 +145,12 @@ std::optional<Window> wait_for(Display* d, bool mapped, Clock::time_point deadli
 }
 
 // The centre of a control of the main window, on the screen.
-std::pair<int, int> control_centre(Display* d, Window w, std::string_view name) {
-    const auto& spec = ringvaka::ui::frmmain_spec();
-    const auto* c = spec.find(name);
-    if (!c) die("no control " + std::string(name));
-    int x = c->left / 15 + c->width / 15 / 2;
-    int y = c->top / 15 + c->height / 15 / 2;
-    if (!c->parent.empty()) {
-        const auto* frame = spec.find(c->parent);
+std::pair<int, int> control_centre(Display* d, Window w, ringvaka::ui::ControlId id) {
+    const auto& spec = ringvaka::ui::kFrmmain;
+    const auto& c = spec.at(id);
+    int x = c.left / 15 + c.width / 15 / 2;
+    int y = c.top / 15 + c.height / 15 / 2;
+    if (const auto* frame = spec.parent(c)) {
         x += frame->left / 15;
         y += frame->top / 15;
     }
@@ -163,11 +161,10 @@ std::pair<int, int> control_centre(Display* d, Window w, std::string_view name) 
 }
 
 // How many pixels of the control's rectangle are the armed status's green.
-int green_pixels(Display* d, Window w, std::string_view name) {
-    const auto& spec = ringvaka::ui::frmmain_spec();
-    const auto* c = spec.find(name);
-    auto [cx, cy] = control_centre(d, w, name);
-    const int width = c->width / 15, height = c->height / 15;
+int green_pixels(Display* d, Window w, ringvaka::ui::ControlId id) {
+    const auto& c = ringvaka::ui::kFrmmain.at(id);
+    auto [cx, cy] = control_centre(d, w, id);
+    const int width = c.width / 15, height = c.height / 15;
     XImage* img = XGetImage(d, DefaultRootWindow(d), cx - width / 2, cy - height / 2, static_cast<unsigned>(width),
                             static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!img) return 0;
@@ -459,7 +456,7 @@ int main(int argc, char** argv) {
 
         // The focus in the time field: the caret blinks from the click until
         // it rests (its span ends before that), then stays shown and still.
-        auto [tx, ty] = control_centre(d, *w, "txttid");
+        auto [tx, ty] = control_centre(d, *w, ringvaka::ui::kFrmmain.id("txttid"));
         const auto clicked = Clock::now();
         click(tx, ty);
         sleep_s(0.5);
@@ -490,12 +487,12 @@ int main(int argc, char** argv) {
         if (!again) die("the tray icon did not show the window");
         sleep_s(0.5);
         XSetInputFocus(d, *again, RevertToPointerRoot, CurrentTime);
-        auto [ax, ay] = control_centre(d, *again, "cmdaktivera");
+        auto [ax, ay] = control_centre(d, *again, ringvaka::ui::kFrmmain.id("cmdaktivera"));
         click(ax, ay);
         sleep_s(0.5);
         // The armed display writes its status in green.
-        std::printf("armed_shown %d\n", green_pixels(d, *again, "lblaktiv") > 0 ? 1 : 0);
-        auto [sx, sy] = control_centre(d, *again, "cmdstäng");
+        std::printf("armed_shown %d\n", green_pixels(d, *again, ringvaka::ui::kFrmmain.id("lblaktiv")) > 0 ? 1 : 0);
+        auto [sx, sy] = control_centre(d, *again, ringvaka::ui::kFrmmain.id("cmdstäng"));
         click(sx, sy);
         if (!wait_for(d, false, Clock::now() + std::chrono::seconds(5), nullptr)) die("Stäng did not hide the window");
         sleep_s(1);

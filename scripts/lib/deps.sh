@@ -56,7 +56,8 @@ RINGVAKA_HEADLESS_PACKAGES=(
 RINGVAKA_TEST_PACKAGES=(
     "${RINGVAKA_RUN_PACKAGES[@]}"
     "${RINGVAKA_HEADLESS_PACKAGES[@]}"
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev
+    libbenchmark-dev libx11-dev libpulse-dev  # the benchmarks, built with the tests
     clang libclang-rt-14-dev
     pulseaudio pulseaudio-utils sox
     at-spi2-core python3-pyatspi
