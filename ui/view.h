@@ -1,7 +1,8 @@
-// The small interface through which the form logic drives a real window. A
-// backend (Qt, Win32) or a test fake implements it for one form, building the
-// widgets from the form's FormSpec; the form logic never sees a widget.
-// Controls are named by their ControlId, made from the form's table.
+// What a form is to the window layer, and the window system that makes the
+// forms' views. A view (ui/form_view.h) is built by a backend (Qt, Win32, the
+// tests' recording windows) from the form's FormSpec; the form logic never
+// sees a widget. Controls are named by their ControlId, made from the form's
+// table.
 #pragma once
 
 #include <memory>
@@ -14,75 +15,9 @@
 #include "services/failure.h"
 #include "services/services.h"
 #include "ui/form_spec.h"
+#include "ui/form_view.h"
 
 namespace ringvaka::ui {
-
-// A text colour: a fixed RGB value or the system's button-text colour.
-struct Colour {
-    enum Kind { Rgb, ButtonText };
-    Kind kind = ButtonText;
-    int r = 0, g = 0, b = 0;
-    static Colour rgb(int r, int g, int b) { return {Rgb, r, g, b}; }
-    static Colour buttonText() { return {}; }
-    friend bool operator==(const Colour&, const Colour&) = default;
-};
-
-enum class MessageKind {
-    Warning,   // warning icon, OK
-    Question,  // question icon, Yes and No
-};
-enum class MessageAnswer { Ok, Yes, No };
-
-// A failure raised by a platform call; see services/failure.h.
-using ringvaka::Failure;
-
-class FormView {
-public:
-    virtual ~FormView() = default;
-
-    // Controls.
-    virtual void setText(ControlId control, const std::string& text) = 0;
-    virtual std::string text(ControlId control) const = 0;
-    virtual void setEnabled(ControlId control, bool enabled) = 0;
-    virtual bool isEnabled(ControlId control) const = 0;
-    virtual void setVisible(ControlId control, bool visible) = 0;
-    virtual void setBold(ControlId control, bool bold) = 0;
-    virtual void setColour(ControlId control, Colour colour) = 0;
-    virtual void setLeft(ControlId control, int twips) = 0;
-    virtual void setPicture(ControlId control, Picture picture) = 0;
-    virtual void setFocus(ControlId control) = 0;
-
-    // The browse dialog's lists. setListPath sets a folder list's or file
-    // list's path, or a drive list's drive; it throws Failure when the list
-    // cannot show the text, and then the list stays as it was. The change
-    // events it raises reach the form's change() handler before it returns.
-    virtual void setListPath(ControlId control, const std::string& path) = 0;
-    virtual std::string listPath(ControlId control) const = 0;
-    virtual void setPattern(ControlId control, const std::string& pattern) = 0;
-    virtual std::string pattern(ControlId control) const = 0;
-    virtual std::string selectedFile(ControlId control) const = 0;
-
-    // The form's timer: 0 stops it; the first tick comes one period later.
-    virtual void setTimerInterval(int ms) = 0;
-
-    // The window.
-    virtual void setWindowIcon(Picture picture) = 0;
-    virtual void show() = 0;         // modeless
-    virtual void showModal() = 0;    // returns once the window has closed
-    virtual void hide() = 0;
-    virtual void minimise() = 0;
-    virtual bool isVisible() const = 0;
-    virtual void activate() = 0;     // bring to the front and take the focus
-    virtual void close() = 0;        // unload: a modal window's showModal returns
-    virtual MessageAnswer messageBox(const std::string& text, MessageKind kind) = 0;
-};
-
-// The events a backend raises for a control.
-enum class Event {
-    Click,     // a button's press; a file list's selection
-    DblClick,  // a file list's double click
-    Change,    // a drive list's or a folder list's new path
-};
 
 class Form;
 

@@ -85,10 +85,8 @@ QString shown_part(const std::string& s) {
     return part;
 }
 
-// Limits what the user types to a number of characters, while a text that
-// the program sets (which no validator sees) stays whole however long it is.
-// A change that only removes characters is always allowed, so a long text can
-// still be shortened.
+// Limits what the user types (ui::typing_allowed), while a text that the
+// program sets (which no validator sees) stays whole however long it is.
 class TypingLimit : public QValidator {
 public:
     TypingLimit(QLineEdit* edit, int limit) : QValidator(edit), limit_(limit), accepted_(edit->text()) {
@@ -102,15 +100,7 @@ public:
     }
     State validate(QString& input, int&) const override {
         if (programText_ || input == accepted_) return Acceptable;
-        if (input.toUcs4().size() <= limit_) return Acceptable;
-        if (input.size() >= accepted_.size()) return Invalid;
-        qsizetype prefix = 0;
-        while (prefix < input.size() && input[prefix] == accepted_[prefix]) ++prefix;
-        qsizetype suffix = 0;
-        while (suffix < input.size() - prefix &&
-               input[input.size() - 1 - suffix] == accepted_[accepted_.size() - 1 - suffix])
-            ++suffix;
-        return prefix + suffix >= input.size() ? Acceptable : Invalid;
+        return ui::typing_allowed(accepted_.toStdString(), input.toStdString(), limit_) ? Acceptable : Invalid;
     }
 
 private:
@@ -269,7 +259,7 @@ bool FormWindow::event(QEvent* event) {
 // ---- QtFormView ----
 
 QtFormView::QtFormView(ui::Form& form, QtFormView* owner, std::function<void()> ended)
-    : form_(form), owner_(owner), ended_(std::move(ended)) {
+    : FormView(form, owner), owner_(owner), ended_(std::move(ended)) {
     build();
 }
 
@@ -279,7 +269,7 @@ QtFormView::~QtFormView() {
 }
 
 void QtFormView::build() {
-    const ui::FormSpec& spec = form_.spec();
+    const ui::FormSpec& spec = this->spec();
     const bool sizable = spec.border == ui::Border::Sizable;
     Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                             Qt::WindowCloseButtonHint;
@@ -298,7 +288,7 @@ void QtFormView::build() {
         window_->setFixedSize(client);
     if (spec.appIcon) window_->setWindowIcon(picture_icon(Picture::AppIcon));
 
-    if (ui::BrowseLists::listedIn(spec)) lists_ = std::make_unique<PosixBrowseLists>();
+    prepareLists();
     // Frames first: the other controls may sit inside one.
     std::vector<const ui::ControlSpec*> order;
     for (const auto& c : spec.controls)
@@ -349,9 +339,8 @@ void QtFormView::build() {
                 auto* button = new FormButton(q(c->caption), parent);
                 button->setAutoDefault(false);
                 button->setDefault(false);
-                QObject::connect(button, &QPushButton::clicked, window_, [this, name] {
-                    ui::handle_event([&] { form_.click(name); });
-                });
+                QObject::connect(button, &QPushButton::clicked, window_,
+                                 [this, name] { controlEvent(name, ui::Event::Click); });
                 w = button;
                 break;
             }
@@ -377,10 +366,7 @@ void QtFormView::build() {
         if (c->kind == ControlKind::Image && c->appIcon) setPicture(name, Picture::AppIcon);
     }
 
-    if (lists_) {
-        lists_->shown = [this](ui::BrowseList list) { showList(list); };
-        lists_->attach(form_);
-    }
+    startLists();
 
     // A label that names a control is its buddy: Qt's accessibility then
     // reports the pair as labelled-by and label-for.
@@ -397,54 +383,33 @@ void QtFormView::build() {
     for (std::size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(widget(spec.idOf(*chain[i - 1])), widget(spec.idOf(*chain[i])));
 
-    nameLists();
-
     if (spec.hasTimer) {
         timer_ = new QTimer(window_);
         timer_->setTimerType(Qt::PreciseTimer);  // coarse timers drift by up to a second a tick
-        QObject::connect(timer_, &QTimer::timeout, window_, [this] { ui::handle_event([&] { form_.timer(); }); });
+        QObject::connect(timer_, &QTimer::timeout, window_, [this] { timerTick(); });
     }
 }
 
 const QtFormView::Control& QtFormView::control(ui::ControlId name) const {
-    form_.spec().at(name);  // a control of another form is refused
-    return controls_.at(std::string(name.name()));
+    return controls_.at(std::string(row(name).name));
 }
 
 QWidget* QtFormView::widget(ui::ControlId name) const { return control(name).widget; }
 
-ui::BrowseLists& QtFormView::lists() const {
-    if (!lists_) throw ui::ProgrammingError(std::string(form_.spec().name) + " has no lists", errors::kWrongKind);
-    return *lists_;
+std::unique_ptr<ui::BrowseLists> QtFormView::makeLists() { return std::make_unique<PosixBrowseLists>(); }
+
+void QtFormView::showListItems(ui::ControlId list) {
+    QWidget* w = control(list).widget;
+    if (auto* drives = dynamic_cast<DriveList*>(w)) drives->refresh();
+    if (auto* dirs = dynamic_cast<DirList*>(w)) dirs->refresh();
+    if (auto* files = dynamic_cast<FileList*>(w)) files->refresh();
 }
 
-void QtFormView::showList(ui::BrowseList list) {
-    for (const auto& [n, ctl] : controls_) {
-        if (lists_->listOf(form_.spec().idOf(*ctl.spec)) != list) continue;
-        if (auto* drives = dynamic_cast<DriveList*>(ctl.widget)) drives->refresh();
-        if (auto* dirs = dynamic_cast<DirList*>(ctl.widget)) dirs->refresh();
-        if (auto* files = dynamic_cast<FileList*>(ctl.widget)) files->refresh();
-    }
-    nameLists();
+void QtFormView::setControlName(ui::ControlId name, const std::string& spoken) {
+    control(name).widget->setAccessibleName(q(spoken));
 }
 
-void QtFormView::nameLists() {
-    if (!lists_) return;
-    std::string drive, folder, pattern;
-    for (const auto& [n, ctl] : controls_) {
-        if (ctl.spec->kind == ControlKind::DriveList) drive = lists_->listPath(form_.spec().idOf(*ctl.spec));
-        if (ctl.spec->kind == ControlKind::DirList) folder = lists_->listPath(form_.spec().idOf(*ctl.spec));
-        if (ctl.spec->kind == ControlKind::FileList) pattern = lists_->pattern(form_.spec().idOf(*ctl.spec));
-    }
-    for (const auto& [n, ctl] : controls_) {
-        const ControlKind kind = ctl.spec->kind;
-        if (kind == ControlKind::DriveList || kind == ControlKind::DirList || kind == ControlKind::FileList)
-            ctl.widget->setAccessibleName(q(ui::list_name(kind, drive, folder, pattern)));
-    }
-}
-
-void QtFormView::setText(ui::ControlId name, const std::string& text) {
-    ui::require(*control(name).spec, ui::Call::Text);
+void QtFormView::setControlText(ui::ControlId name, const std::string& text) {
     QWidget* w = control(name).widget;
     if (auto* label = qobject_cast<QLabel*>(w)) {
         label->setText(q(text));
@@ -472,8 +437,7 @@ void QtFormView::setText(ui::ControlId name, const std::string& text) {
     }
 }
 
-std::string QtFormView::text(ui::ControlId name) const {
-    ui::require(*control(name).spec, ui::Call::Text);
+std::string QtFormView::controlText(ui::ControlId name) const {
     QWidget* w = control(name).widget;
     if (auto* label = qobject_cast<QLabel*>(w)) return u(label->text());
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
@@ -488,17 +452,17 @@ std::string QtFormView::text(ui::ControlId name) const {
     return {};
 }
 
-void QtFormView::setEnabled(ui::ControlId name, bool enabled) { control(name).widget->setEnabled(enabled); }
+void QtFormView::setControlEnabled(ui::ControlId name, bool enabled) { control(name).widget->setEnabled(enabled); }
 
-bool QtFormView::isEnabled(ui::ControlId name) const { return control(name).widget->isEnabled(); }
+bool QtFormView::controlEnabled(ui::ControlId name) const { return control(name).widget->isEnabled(); }
 
-void QtFormView::setVisible(ui::ControlId name, bool visible) { control(name).widget->setHidden(!visible); }
+void QtFormView::setControlVisible(ui::ControlId name, bool visible) { control(name).widget->setHidden(!visible); }
 
-void QtFormView::setBold(ui::ControlId name, bool bold) {
+void QtFormView::setControlBold(ui::ControlId name, bool bold) {
     control(name).widget->setFont(control_font(font_, bold));
 }
 
-void QtFormView::setColour(ui::ControlId name, ui::Colour colour) {
+void QtFormView::setControlColour(ui::ControlId name, ui::Colour colour) {
     QWidget* w = control(name).widget;
     QPalette pal = w->palette();
     const QColor c = colour.kind == ui::Colour::Rgb ? QColor(colour.r, colour.g, colour.b)
@@ -509,92 +473,70 @@ void QtFormView::setColour(ui::ControlId name, ui::Colour colour) {
     w->setPalette(pal);
 }
 
-void QtFormView::setLeft(ui::ControlId name, int twips) {
+void QtFormView::setControlLeft(ui::ControlId name, int twips) {
     QWidget* w = control(name).widget;
     w->move(pixels(twips), w->y());
 }
 
-void QtFormView::setPicture(ui::ControlId name, Picture picture) {
-    ui::require(*control(name).spec, ui::Call::Picture);
+void QtFormView::setControlPicture(ui::ControlId name, Picture picture, ui::PictureSize pictureSize) {
     auto* image = static_cast<QLabel*>(control(name).widget);
     // Not stretched: the image takes the picture's size.
-    const int side = ui::picture_size(*control(name).spec) == ui::PictureSize::Large ? ui::kLargePicturePixels : 32;
+    const int side = pictureSize == ui::PictureSize::Large ? ui::kLargePicturePixels : 32;
     const QSize size(side, side);
     image->setPixmap(picture_icon(picture).pixmap(size, window_->devicePixelRatioF()));
     image->resize(size);
     controls_.at(std::string(name.name())).picture = picture;
 }
 
-void QtFormView::setFocus(ui::ControlId name) {
+void QtFormView::setControlFocus(ui::ControlId name) {
     QWidget* w = control(name).widget;
     if (w->isEnabled() && w->focusPolicy() != Qt::NoFocus) w->setFocus(Qt::OtherFocusReason);
 }
 
-// The lists' rules are the model's.
-void QtFormView::setListPath(ui::ControlId name, const std::string& path) {
-    control(name);
-    lists().setListPath(name, path);
-}
-
-std::string QtFormView::listPath(ui::ControlId name) const {
-    control(name);
-    return lists().listPath(name);
-}
-
-void QtFormView::setPattern(ui::ControlId name, const std::string& pattern) {
-    control(name);
-    lists().setPattern(name, pattern);
-}
-
-std::string QtFormView::pattern(ui::ControlId name) const {
-    control(name);
-    return lists().pattern(name);
-}
-
-std::string QtFormView::selectedFile(ui::ControlId name) const {
-    control(name);
-    return lists().selectedFile(name);
-}
-
-void QtFormView::setTimerInterval(int ms) {
-    if (!timer_) throw ui::ProgrammingError(std::string(form_.spec().name) + " has no timer");
+void QtFormView::setTimer(int ms) {
     if (ms <= 0)
         timer_->stop();
     else
         timer_->start(ms);
 }
 
-void QtFormView::setWindowIcon(Picture picture) { window_->setWindowIcon(picture_icon(picture)); }
+void QtFormView::setIcon(Picture picture) { window_->setWindowIcon(picture_icon(picture)); }
 
-void QtFormView::place() {
-    if (placed_) return;
-    placed_ = true;
-    QRect area;
-    if (owner_ && owner_->window() && owner_->window()->isVisible())
-        area = owner_->window()->frameGeometry();
-    else if (QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen())
-        area = screen->availableGeometry();
-    if (area.isValid()) window_->move(area.center() - QPoint(window_->width() / 2, window_->height() / 2));
-    // The first window shown takes the focus at the first control of the tab
-    // order that can have it, unless the form put it somewhere already.
-    if (!window_->focusWidget()) {
-        for (const ui::ControlSpec* c : ui::tab_order(form_.spec())) {
-            QWidget* w = widget(form_.spec().idOf(*c));
-            if (!w->isEnabled() || w->isHidden()) continue;
-            w->setFocus(Qt::OtherFocusReason);
-            break;
-        }
+ui::Rect QtFormView::frame() const {
+    const QRect r = window_->frameGeometry();
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+ui::Rect QtFormView::workArea() const {
+    const QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
+    const QRect r = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+void QtFormView::moveFrame(int left, int top) { window_->move(left, top); }
+
+// The first window shown takes the focus at the first control of the tab
+// order that can have it, unless the form put it somewhere already.
+void QtFormView::focusFirst() {
+    if (focused_) return;
+    focused_ = true;
+    if (window_->focusWidget()) return;
+    for (const ui::ControlSpec* c : ui::tab_order(spec())) {
+        QWidget* w = widget(spec().idOf(*c));
+        if (!w->isEnabled() || w->isHidden()) continue;
+        w->setFocus(Qt::OtherFocusReason);
+        break;
     }
 }
 
-void QtFormView::show() {
-    place();
+void QtFormView::showWindow() {
+    focusFirst();
     window_->show();
     window_->activateWindow();
 }
 
-void QtFormView::showModal() {
-    place();
+void QtFormView::runModal() {
+    focusFirst();
     window_->setWindowModality(Qt::ApplicationModal);
     window_->show();
     window_->activateWindow();
@@ -604,28 +546,31 @@ void QtFormView::showModal() {
     modalLoop_ = nullptr;
 }
 
-void QtFormView::hide() { window_->hide(); }
+void QtFormView::hideWindow() { window_->hide(); }
 
-void QtFormView::minimise() { window_->showMinimized(); }
+void QtFormView::minimiseWindow() { window_->showMinimized(); }
 
-bool QtFormView::isVisible() const { return window_->isVisible(); }
+bool QtFormView::windowVisible() const { return window_->isVisible(); }
 
-void QtFormView::activate() {
+void QtFormView::activateWindow() {
     if (window_->isMinimized()) window_->showNormal();
     window_->show();
     window_->raise();
     window_->activateWindow();
 }
 
-void QtFormView::close() {
+void QtFormView::closeWindow() {
     window_->hide();
     if (modalLoop_) modalLoop_->quit();
-    if (!owner_ && ended_) ended_();
+}
+
+void QtFormView::endRun() {
+    if (ended_) ended_();
 }
 
 void QtFormView::densityChanged() {
     for (const auto& [n, ctl] : controls_)
-        if (ctl.picture) setPicture(form_.spec().idOf(*ctl.spec), *ctl.picture);
+        if (ctl.picture) setPicture(spec().idOf(*ctl.spec), *ctl.picture);
     const QFont chosen = window_font(window_);
     if (chosen.family() == font_.family()) return;
     font_ = chosen;
@@ -633,17 +578,11 @@ void QtFormView::densityChanged() {
     for (const auto& [n, ctl] : controls_) ctl.widget->setFont(control_font(font_, ctl.widget->font().bold()));
 }
 
-void QtFormView::closeRequest() {
-    bool cancel = false;
-    ui::handle_event([&] { form_.unload(cancel); });
-    if (!cancel) close();
-}
-
-ui::MessageAnswer QtFormView::messageBox(const std::string& text, ui::MessageKind kind) {
+ui::MessageAnswer QtFormView::showMessage(std::string_view title, const std::string& text, ui::MessageKind kind) {
     QString body = q(text);
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const bool question = kind == ui::MessageKind::Question;
-    QMessageBox box(question ? QMessageBox::Question : QMessageBox::Warning, QStringLiteral("Ringvaka"), body,
+    QMessageBox box(question ? QMessageBox::Question : QMessageBox::Warning, q(title), body,
                     question ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, window_);
     box.setTextFormat(Qt::PlainText);
     box.setFont(font_);

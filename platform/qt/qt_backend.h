@@ -75,44 +75,45 @@ public:
     QtFormView(ui::Form& form, QtFormView* owner, std::function<void()> ended);
     ~QtFormView() override;
 
-    void setText(ui::ControlId control, const std::string& text) override;
-    std::string text(ui::ControlId control) const override;
-    void setEnabled(ui::ControlId control, bool enabled) override;
-    bool isEnabled(ui::ControlId control) const override;
-    void setVisible(ui::ControlId control, bool visible) override;
-    void setBold(ui::ControlId control, bool bold) override;
-    void setColour(ui::ControlId control, ui::Colour colour) override;
-    void setLeft(ui::ControlId control, int twips) override;
-    void setPicture(ui::ControlId control, Picture picture) override;
-    void setFocus(ui::ControlId control) override;
-
-    void setListPath(ui::ControlId control, const std::string& path) override;
-    std::string listPath(ui::ControlId control) const override;
-    void setPattern(ui::ControlId control, const std::string& pattern) override;
-    std::string pattern(ui::ControlId control) const override;
-    std::string selectedFile(ui::ControlId control) const override;
-
-    void setTimerInterval(int ms) override;
-
-    void setWindowIcon(Picture picture) override;
-    void show() override;
-    void showModal() override;
-    void hide() override;
-    void minimise() override;
-    bool isVisible() const override;
-    void activate() override;
-    void close() override;
-    ui::MessageAnswer messageBox(const std::string& text, ui::MessageKind kind) override;
-
     // For the window and for tests.
     QWidget* window() const { return window_; }
     QWidget* widget(ui::ControlId control) const;
     QTimer* timer() const { return timer_; }
-    ui::Form& form() { return form_; }
-    void closeRequest();  // the close box: asks the form, then unloads
     // The window is on a screen of another density now: its face is chosen
     // again for it, for the whole window at once.
     void densityChanged();
+
+protected:
+    void setControlText(ui::ControlId control, const std::string& text) override;
+    std::string controlText(ui::ControlId control) const override;
+    void setControlEnabled(ui::ControlId control, bool enabled) override;
+    bool controlEnabled(ui::ControlId control) const override;
+    void setControlVisible(ui::ControlId control, bool visible) override;
+    void setControlBold(ui::ControlId control, bool bold) override;
+    void setControlColour(ui::ControlId control, ui::Colour colour) override;
+    void setControlLeft(ui::ControlId control, int twips) override;
+    void setControlPicture(ui::ControlId control, Picture picture, ui::PictureSize size) override;
+    void setControlFocus(ui::ControlId control) override;
+    void setControlName(ui::ControlId control, const std::string& name) override;
+
+    std::unique_ptr<ui::BrowseLists> makeLists() override;
+    void showListItems(ui::ControlId list) override;
+
+    void setTimer(int ms) override;
+
+    void setIcon(Picture picture) override;
+    void showWindow() override;
+    void runModal() override;
+    void hideWindow() override;
+    void minimiseWindow() override;
+    bool windowVisible() const override;
+    void activateWindow() override;
+    void closeWindow() override;
+    void endRun() override;
+    ui::MessageAnswer showMessage(std::string_view title, const std::string& text, ui::MessageKind kind) override;
+    ui::Rect frame() const override;
+    ui::Rect workArea() const override;
+    void moveFrame(int left, int top) override;
 
 private:
     struct Control {
@@ -122,12 +123,8 @@ private:
     };
     const Control& control(ui::ControlId name) const;
     void build();
-    void place();
-    ui::BrowseLists& lists() const;
-    void showList(ui::BrowseList list);
-    void nameLists();  // each browse list named by what it shows now
+    void focusFirst();
 
-    ui::Form& form_;
     QtFormView* owner_;
     QFont font_;  // the window's face, chosen once when it is made
     std::function<void()> ended_;
@@ -135,8 +132,7 @@ private:
     QTimer* timer_ = nullptr;
     std::map<std::string, Control, std::less<>> controls_;
     QEventLoop* modalLoop_ = nullptr;
-    bool placed_ = false;
-    std::unique_ptr<ui::BrowseLists> lists_;  // the browse dialog's lists, for a window that has them
+    bool focused_ = false;  // the first showing put the focus somewhere
     // Texts set into text boxes that are too long to show whole: the text,
     // and the beginning that the box shows.
     struct HeldText {

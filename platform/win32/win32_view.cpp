@@ -127,7 +127,7 @@ int system_metric(int index, UINT dpi) {
 }
 
 Win32View::Win32View(Win32WindowSystem& system, ui::Form& form, Win32View* owner)
-    : system_(system), form_(form), spec_(form.spec()), owner_(owner) {
+    : FormView(form, owner), system_(system), spec_(form.spec()), owner_(owner) {
     if (spec_.border == ui::Border::Sizable) {
         style_ = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
         exStyle_ = spec_.showInTaskbar ? WS_EX_APPWINDOW : 0;
@@ -145,7 +145,7 @@ Win32View::Win32View(Win32WindowSystem& system, ui::Form& form, Win32View* owner
     makeFonts();
     createControls();
     layout();
-    placeWindow();
+    sizeWindow();
     if (spec_.appIcon) setWindowIcon(Picture::AppIcon);
     system_.added(hwnd_);
 }
@@ -162,7 +162,7 @@ Win32View::~Win32View() {
 }
 
 Win32View::Control& Win32View::at(ui::ControlId control) {
-    spec_.at(control);  // a control of another form is refused
+    row(control);  // a control of another form is refused
     return controls_[control.row()];
 }
 
@@ -228,6 +228,7 @@ void Win32View::createControls() {
         controls_[i].left = spec_.controls[i].left;
     }
 
+    prepareLists();
     HINSTANCE inst = GetModuleHandleW(nullptr);
     tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, inst,
@@ -300,11 +301,7 @@ void Win32View::createControls() {
             SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
         }
     }
-    if (ui::BrowseLists::listedIn(spec_)) {
-        lists_ = std::make_unique<Win32BrowseLists>();
-        lists_->shown = [this](ui::BrowseList list) { showList(list); };
-        lists_->attach(form_);
-    }
+    startLists();
 }
 
 void Win32View::layout() {
@@ -328,21 +325,25 @@ void Win32View::layout() {
     }
 }
 
-void Win32View::placeWindow() {
+// The window's size; the window view places it when it is first shown.
+void Win32View::sizeWindow() {
     const RECT r = outer_rect(px(spec_.clientWidth), px(spec_.clientHeight), style_, exStyle_, dpi_);
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    RECT around;
-    if (spec_.startPosition == ui::StartPosition::CenterOwner && owner_)
-        GetWindowRect(owner_->hwnd_, &around);
-    else
-        around = work_area_of(nullptr);
-    const RECT work = work_area_of(owner_ ? owner_->hwnd_ : nullptr);
-    int x = around.left + ((around.right - around.left) - w) / 2;
-    int y = around.top + ((around.bottom - around.top) - h) / 2;
-    // Keep the title bar on the screen.
-    x = std::max<int>(work.left, std::min<int>(x, work.right - w));
-    y = std::max<int>(work.top, std::min<int>(y, work.bottom - h));
-    SetWindowPos(hwnd_, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+}
+
+ui::Rect Win32View::frame() const {
+    RECT r;
+    GetWindowRect(hwnd_, &r);
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+ui::Rect Win32View::workArea() const {
+    const RECT r = work_area_of(hwnd_);
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+void Win32View::moveFrame(int left, int top) {
+    SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
 }
 
 void Win32View::focusFirst() {
@@ -352,13 +353,11 @@ void Win32View::focusFirst() {
     if (first) SetFocus(first);
 }
 
-void Win32View::setText(ui::ControlId control, const std::string& text) {
-    ui::require(*at(control).spec, ui::Call::Text);
+void Win32View::setControlText(ui::ControlId control, const std::string& text) {
     SetWindowTextW(at(control).hwnd, widen(text).c_str());
 }
 
-std::string Win32View::text(ui::ControlId control) const {
-    ui::require(*at(control).spec, ui::Call::Text);
+std::string Win32View::controlText(ui::ControlId control) const {
     HWND h = at(control).hwnd;
     const int n = GetWindowTextLengthW(h);
     std::wstring w(static_cast<size_t>(n) + 1, L'\0');
@@ -367,42 +366,41 @@ std::string Win32View::text(ui::ControlId control) const {
     return narrow(w);
 }
 
-void Win32View::setEnabled(ui::ControlId control, bool enabled) { EnableWindow(at(control).hwnd, enabled); }
+void Win32View::setControlEnabled(ui::ControlId control, bool enabled) { EnableWindow(at(control).hwnd, enabled); }
 
-bool Win32View::isEnabled(ui::ControlId control) const { return IsWindowEnabled(at(control).hwnd) != FALSE; }
+bool Win32View::controlEnabled(ui::ControlId control) const { return IsWindowEnabled(at(control).hwnd) != FALSE; }
 
-void Win32View::setVisible(ui::ControlId control, bool visible) {
+void Win32View::setControlVisible(ui::ControlId control, bool visible) {
     ShowWindow(at(control).hwnd, visible ? SW_SHOWNA : SW_HIDE);
 }
 
-void Win32View::setBold(ui::ControlId control, bool bold) {
+void Win32View::setControlBold(ui::ControlId control, bool bold) {
     Control& c = at(control);
     c.bold = bold;
     applyFont(c);
 }
 
-void Win32View::setColour(ui::ControlId control, ui::Colour colour) {
+void Win32View::setControlColour(ui::ControlId control, ui::Colour colour) {
     Control& c = at(control);
     c.colour = colour;
     InvalidateRect(c.hwnd, nullptr, TRUE);
 }
 
-void Win32View::setLeft(ui::ControlId control, int twips) {
+void Win32View::setControlLeft(ui::ControlId control, int twips) {
     at(control).left = twips;
     layout();
 }
 
-void Win32View::setPicture(ui::ControlId control, Picture picture) {
+void Win32View::setControlPicture(ui::ControlId control, Picture picture, ui::PictureSize pictureSize) {
     Control& c = at(control);
-    ui::require(*c.spec, ui::Call::Picture);
     // The picture in its own size at the window's density.
-    const int size = ui::picture_size(*c.spec) == ui::PictureSize::Large
+    const int size = pictureSize == ui::PictureSize::Large
                          ? MulDiv(ui::kLargePicturePixels, static_cast<int>(dpi_), 96)
                          : system_metric(SM_CXICON, dpi_);
     SendMessageW(c.hwnd, STM_SETICON, reinterpret_cast<WPARAM>(picture_icon(picture, size)), 0);
 }
 
-void Win32View::setFocus(ui::ControlId control) {
+void Win32View::setControlFocus(ui::ControlId control) {
     HWND h = at(control).hwnd;
     savedFocus_ = h;
     if (IsWindowVisible(hwnd_)) SetFocus(h);
@@ -410,47 +408,25 @@ void Win32View::setFocus(ui::ControlId control) {
 
 // The lists.
 
-ui::BrowseLists& Win32View::lists() const {
-    if (!lists_) throw ui::ProgrammingError(std::string(spec_.name) + " has no lists", errors::kWrongKind);
-    return *lists_;
-}
+std::unique_ptr<ui::BrowseLists> Win32View::makeLists() { return std::make_unique<Win32BrowseLists>(); }
 
-void Win32View::showList(ui::BrowseList list) {
-    for (const auto& c : controls_) {
-        if (lists_->listOf(id(c)) != list) continue;
-        if (list == ui::BrowseList::Drives) show_drives(c.hwnd, *lists_);
-        if (list == ui::BrowseList::Folders) show_folders(c.hwnd, *lists_);
-        if (list == ui::BrowseList::Files) show_files(c.hwnd, *lists_);
+void Win32View::showListItems(ui::ControlId list) {
+    const Control& c = at(list);
+    switch (lists().listOf(list).value()) {
+        case ui::BrowseList::Drives: show_drives(c.hwnd, lists()); break;
+        case ui::BrowseList::Folders: show_folders(c.hwnd, lists()); break;
+        case ui::BrowseList::Files: show_files(c.hwnd, lists()); break;
     }
 }
 
-// The lists' rules are the model's.
-void Win32View::setListPath(ui::ControlId control, const std::string& path) {
-    at(control);
-    lists().setListPath(control, path);
+void Win32View::setControlName(ui::ControlId control, const std::string& name) {
+    Control& c = at(control);
+    if (c.spoken == name) return;
+    c.spoken = name;
+    annotate_name(c.hwnd, name);
 }
 
-std::string Win32View::listPath(ui::ControlId control) const {
-    at(control);
-    return lists().listPath(control);
-}
-
-void Win32View::setPattern(ui::ControlId control, const std::string& pattern) {
-    at(control);
-    lists().setPattern(control, pattern);
-}
-
-std::string Win32View::pattern(ui::ControlId control) const {
-    at(control);
-    return lists().pattern(control);
-}
-
-std::string Win32View::selectedFile(ui::ControlId control) const {
-    at(control);
-    return lists().selectedFile(control);
-}
-
-void Win32View::setTimerInterval(int ms) {
+void Win32View::setTimer(int ms) {
     timerInterval_ = ms;
     if (ms > 0)
         SetTimer(hwnd_, kTimerId, static_cast<UINT>(ms), nullptr);
@@ -460,7 +436,7 @@ void Win32View::setTimerInterval(int ms) {
 
 // The window.
 
-void Win32View::setWindowIcon(Picture picture) {
+void Win32View::setIcon(Picture picture) {
     // The sizes the system asks for at the window's density.
     iconSet_ = true;
     SendMessageW(hwnd_, WM_SETICON, ICON_BIG,
@@ -469,7 +445,7 @@ void Win32View::setWindowIcon(Picture picture) {
                  reinterpret_cast<LPARAM>(picture_icon(picture, system_metric(SM_CXSMICON, dpi_))));
 }
 
-void Win32View::show() {
+void Win32View::showWindow() {
     if (IsIconic(hwnd_))
         ShowWindow(hwnd_, SW_RESTORE);
     else
@@ -480,16 +456,15 @@ void Win32View::show() {
     }
 }
 
-void Win32View::showModal() {
+void Win32View::runModal() {
     modal_ = true;
     closed_ = false;
     HWND ownerWindow = owner_ ? owner_->hwnd_ : nullptr;
-    placeWindow();
     // Modal: the owner takes no input until this window has closed. The loop
     // below goes on dispatching every message of the thread, so the owner's
     // timer keeps ticking.
     if (ownerWindow) EnableWindow(ownerWindow, FALSE);
-    show();
+    showWindow();
     SetForegroundWindow(hwnd_);
     focusFirst();
     MSG msg;
@@ -509,13 +484,13 @@ void Win32View::showModal() {
     modal_ = false;
 }
 
-void Win32View::hide() { ShowWindow(hwnd_, SW_HIDE); }
+void Win32View::hideWindow() { ShowWindow(hwnd_, SW_HIDE); }
 
-void Win32View::minimise() { ShowWindow(hwnd_, SW_MINIMIZE); }
+void Win32View::minimiseWindow() { ShowWindow(hwnd_, SW_MINIMIZE); }
 
-bool Win32View::isVisible() const { return IsWindowVisible(hwnd_) != FALSE; }
+bool Win32View::windowVisible() const { return IsWindowVisible(hwnd_) != FALSE; }
 
-void Win32View::activate() {
+void Win32View::activateWindow() {
     // While a dialog of ours is open over this window, that dialog is the one
     // that can take the focus.
     HWND target = GetLastActivePopup(hwnd_);
@@ -524,7 +499,7 @@ void Win32View::activate() {
     SetActiveWindow(target);
 }
 
-void Win32View::close() {
+void Win32View::closeWindow() {
     if (closed_) return;
     closed_ = true;
     if (modal_) {
@@ -535,12 +510,14 @@ void Win32View::close() {
         return;
     }
     ShowWindow(hwnd_, SW_HIDE);
-    if (owner_ == nullptr) PostQuitMessage(0);  // the main window unloads: the program ends
 }
 
-ui::MessageAnswer Win32View::messageBox(const std::string& text, ui::MessageKind kind) {
+// The main window unloaded: the message loop ends, and with it the program.
+void Win32View::endRun() { PostQuitMessage(0); }
+
+ui::MessageAnswer Win32View::showMessage(std::string_view title, const std::string& text, ui::MessageKind kind) {
     const UINT flags = kind == ui::MessageKind::Question ? MB_ICONQUESTION | MB_YESNO : MB_ICONWARNING | MB_OK;
-    const int r = MessageBoxW(hwnd_, widen(text).c_str(), L"Ringvaka", flags);
+    const int r = MessageBoxW(hwnd_, widen(text).c_str(), widen(title).c_str(), flags);
     if (r == IDYES) return ui::MessageAnswer::Yes;
     if (r == IDNO) return ui::MessageAnswer::No;
     return ui::MessageAnswer::Ok;
@@ -556,10 +533,10 @@ void Win32View::command(int command, int code, HWND from) {
         if (command == IDOK) {
             Control* c = byWindow(GetFocus());
             if (c && c->spec->kind == ControlKind::Button && IsWindowEnabled(c->hwnd))
-                ui::handle_event([&] { form_.click(id(*c)); });
+                controlEvent(id(*c), ui::Event::Click);
             if (c && c->spec->kind == ControlKind::DirList) {
                 const LRESULT sel = SendMessageW(c->hwnd, LB_GETCURSEL, 0, 0);
-                if (sel != LB_ERR) lists_->openFolder(static_cast<size_t>(sel));
+                if (sel != LB_ERR) lists().openFolder(static_cast<size_t>(sel));
             }
         }
         return;
@@ -569,25 +546,25 @@ void Win32View::command(int command, int code, HWND from) {
     Control& c = controls_[i];
     switch (c.spec->kind) {
         case ControlKind::Button:
-            if (code == BN_CLICKED) ui::handle_event([&] { form_.click(id(c)); });
+            if (code == BN_CLICKED) controlEvent(id(c), ui::Event::Click);
             break;
         case ControlKind::FileList:
             if (code == LBN_SELCHANGE) {
                 const LRESULT sel = SendMessageW(c.hwnd, LB_GETCURSEL, 0, 0);
-                if (sel != LB_ERR) lists_->selectFile(static_cast<size_t>(sel));
+                if (sel != LB_ERR) lists().selectFile(static_cast<size_t>(sel));
             }
-            if (code == LBN_DBLCLK) ui::handle_event([&] { form_.dblClick(id(c)); });
+            if (code == LBN_DBLCLK) controlEvent(id(c), ui::Event::DblClick);
             break;
         case ControlKind::DirList:
             if (code == LBN_DBLCLK) {
                 const LRESULT sel = SendMessageW(c.hwnd, LB_GETCURSEL, 0, 0);
-                if (sel != LB_ERR) lists_->openFolder(static_cast<size_t>(sel));
+                if (sel != LB_ERR) lists().openFolder(static_cast<size_t>(sel));
             }
             break;
         case ControlKind::DriveList:
             if (code == CBN_SELCHANGE) {
                 const LRESULT sel = SendMessageW(c.hwnd, CB_GETCURSEL, 0, 0);
-                if (sel != CB_ERR) lists_->chooseDrive(static_cast<size_t>(sel));
+                if (sel != CB_ERR) lists().chooseDrive(static_cast<size_t>(sel));
             }
             break;
         default:
@@ -602,16 +579,13 @@ LRESULT Win32View::message(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_TIMER:
             if (wp == kTimerId) {
-                ui::handle_event([&] { form_.timer(); });
+                timerTick();
                 return 0;
             }
             break;
-        case WM_CLOSE: {
-            bool cancel = false;
-            ui::handle_event([&] { form_.unload(cancel); });
-            if (!cancel) close();
+        case WM_CLOSE:
+            closeRequest();
             return 0;
-        }
         case WM_ACTIVATE:
             if (LOWORD(wp) == WA_INACTIVE) {
                 HWND f = GetFocus();
@@ -658,7 +632,7 @@ LRESULT Win32View::message(UINT msg, WPARAM wp, LPARAM lp) {
             for (auto& c : controls_) applyFont(c);
             for (auto& c : controls_)
                 if (c.spec->kind == ControlKind::Image && SendMessageW(c.hwnd, STM_GETICON, 0, 0))
-                    setPicture(id(c), Picture::AppIcon);
+                    setControlPicture(id(c), Picture::AppIcon, ui::picture_size(*c.spec));
             if (iconSet_) setWindowIcon(Picture::AppIcon);
             layout();
             const RECT* suggested = reinterpret_cast<const RECT*>(lp);

@@ -25,40 +25,45 @@ public:
     Win32View(Win32WindowSystem& system, ui::Form& form, Win32View* owner);
     ~Win32View() override;
 
-    void setText(ui::ControlId control, const std::string& text) override;
-    std::string text(ui::ControlId control) const override;
-    void setEnabled(ui::ControlId control, bool enabled) override;
-    bool isEnabled(ui::ControlId control) const override;
-    void setVisible(ui::ControlId control, bool visible) override;
-    void setBold(ui::ControlId control, bool bold) override;
-    void setColour(ui::ControlId control, ui::Colour colour) override;
-    void setLeft(ui::ControlId control, int twips) override;
-    void setPicture(ui::ControlId control, Picture picture) override;
-    void setFocus(ui::ControlId control) override;
-
-    void setListPath(ui::ControlId control, const std::string& path) override;
-    std::string listPath(ui::ControlId control) const override;
-    void setPattern(ui::ControlId control, const std::string& pattern) override;
-    std::string pattern(ui::ControlId control) const override;
-    std::string selectedFile(ui::ControlId control) const override;
-
-    void setTimerInterval(int ms) override;
-
-    void setWindowIcon(Picture picture) override;
-    void show() override;
-    void showModal() override;
-    void hide() override;
-    void minimise() override;
-    bool isVisible() const override;
-    void activate() override;
-    void close() override;
-    ui::MessageAnswer messageBox(const std::string& text, ui::MessageKind kind) override;
-
     HWND hwnd() const { return hwnd_; }
     HWND controlWindow(ui::ControlId control) const { return at(control).hwnd; }
     int timerInterval() const { return timerInterval_; }
+    // The name the window gave a control for a screen reader ("" when none).
+    const std::string& spokenName(ui::ControlId control) const { return at(control).spoken; }
 
     static LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
+protected:
+    void setControlText(ui::ControlId control, const std::string& text) override;
+    std::string controlText(ui::ControlId control) const override;
+    void setControlEnabled(ui::ControlId control, bool enabled) override;
+    bool controlEnabled(ui::ControlId control) const override;
+    void setControlVisible(ui::ControlId control, bool visible) override;
+    void setControlBold(ui::ControlId control, bool bold) override;
+    void setControlColour(ui::ControlId control, ui::Colour colour) override;
+    void setControlLeft(ui::ControlId control, int twips) override;
+    void setControlPicture(ui::ControlId control, Picture picture, ui::PictureSize size) override;
+    void setControlFocus(ui::ControlId control) override;
+    void setControlName(ui::ControlId control, const std::string& name) override;
+
+    std::unique_ptr<ui::BrowseLists> makeLists() override;
+    void showListItems(ui::ControlId list) override;
+
+    void setTimer(int ms) override;
+
+    void setIcon(Picture picture) override;
+    void showWindow() override;
+    void runModal() override;
+    void hideWindow() override;
+    void minimiseWindow() override;
+    bool windowVisible() const override;
+    void activateWindow() override;
+    void closeWindow() override;
+    void endRun() override;
+    ui::MessageAnswer showMessage(std::string_view title, const std::string& text, ui::MessageKind kind) override;
+    ui::Rect frame() const override;
+    ui::Rect workArea() const override;
+    void moveFrame(int left, int top) override;
 
 private:
     struct Control {
@@ -67,6 +72,7 @@ private:
         bool bold = false;
         ui::Colour colour;
         int left = 0;  // twips, relative to its frame
+        std::string spoken;  // its screen-reader name, when the window gave one
     };
 
     Control& at(ui::ControlId control);
@@ -78,15 +84,12 @@ private:
     void layout();
     void makeFonts();
     void applyFont(Control& c);
-    void placeWindow();
+    void sizeWindow();
     void focusFirst();
-    ui::BrowseLists& lists() const;
-    void showList(ui::BrowseList list);
     void command(int command, int code, HWND from);
     LRESULT message(UINT msg, WPARAM wp, LPARAM lp);
 
     Win32WindowSystem& system_;
-    ui::Form& form_;
     const ui::FormSpec& spec_;
     Win32View* owner_;
     HWND hwnd_ = nullptr;
@@ -96,7 +99,6 @@ private:
     HFONT font_ = nullptr, boldFont_ = nullptr;
     std::vector<Control> controls_;
     HWND savedFocus_ = nullptr;
-    std::unique_ptr<Win32BrowseLists> lists_;  // the browse dialog's lists, for a window that has them
     int timerInterval_ = 0;
     bool modal_ = false;
     bool iconSet_ = false;  // the window shows the application icon

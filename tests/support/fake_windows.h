@@ -64,7 +64,9 @@ struct ControlState {
     Colour colour = Colour::buttonText();
     int left = 0;
     std::optional<Picture> picture;
+    PictureSize pictureSize = PictureSize::Large;
     std::string listPath, pattern, selected;
+    std::string spokenName;  // what a screen reader says for a list
 };
 struct ViewState {
     std::string form, owner;
@@ -73,12 +75,15 @@ struct ViewState {
     bool visible = false, minimised = false, active = false, closed = false, destroyed = false;
     std::optional<Picture> icon;
     std::string focus;
+    Rect frame;  // on the fake screen, in pixels
+    std::string messageTitle;  // of the last message box
     // A control of this window; one of another window is refused as the
     // backends refuse it.
     ControlState& at(ControlId c) {
         if (c.form() != form) throw ProgrammingError(std::string(c.name()) + " is not a control of " + form);
         return controls.at(std::string(c.name()));
     }
+    const ControlState& at(ControlId c) const { return const_cast<ViewState*>(this)->at(c); }
 };
 
 class FakeWindows;
@@ -100,103 +105,109 @@ private:
     FakeWindows& w_;
 };
 
+// The third backend: the form view base with hooks that keep what a window
+// shows in plain state and record each change.
 class FakeView : public FormView {
 public:
-    FakeView(FakeWindows& windows, Form& form, std::shared_ptr<ViewState> state);
+    FakeView(FakeWindows& windows, Form& form, FormView* owner, std::shared_ptr<ViewState> state);
     ~FakeView() override;
 
-    void setText(ControlId c, const std::string& t) override {
+    // What the user does inside a shown window.
+    void userClick(ControlId c) { controlEvent(c, Event::Click); }
+    void userSelect(const std::string& file);        // in the file list, which holds it from then on
+    void userOpenFolder(const std::string& folder);  // in the folder list
+    void userType(ControlId c, const std::string& t) { s_->at(c).text = t; }
+    void userClose() { closeRequest(); }  // the close box
+    ViewState& state() { return *s_; }
+
+protected:
+    void setControlText(ControlId c, const std::string& t) override {
         rec("setText", std::string(c.name()) + ", " + t);
         s_->at(c).text = t;
     }
-    std::string text(ControlId c) const override { return s_->at(c).text; }
-    void setEnabled(ControlId c, bool e) override {
+    std::string controlText(ControlId c) const override { return s_->at(c).text; }
+    void setControlEnabled(ControlId c, bool e) override {
         rec("setEnabled", std::string(c.name()) + ", " + str(e));
         s_->at(c).enabled = e;
     }
-    bool isEnabled(ControlId c) const override { return s_->at(c).enabled; }
-    void setVisible(ControlId c, bool v) override {
+    bool controlEnabled(ControlId c) const override { return s_->at(c).enabled; }
+    void setControlVisible(ControlId c, bool v) override {
         rec("setVisible", std::string(c.name()) + ", " + str(v));
         s_->at(c).visible = v;
     }
-    void setBold(ControlId c, bool b) override {
+    void setControlBold(ControlId c, bool b) override {
         rec("setBold", std::string(c.name()) + ", " + str(b));
         s_->at(c).bold = b;
     }
-    void setColour(ControlId c, Colour col) override {
+    void setControlColour(ControlId c, Colour col) override {
         rec("setColour", std::string(c.name()) + ", " + str(col));
         s_->at(c).colour = col;
     }
-    void setLeft(ControlId c, int twips) override {
+    void setControlLeft(ControlId c, int twips) override {
         rec("setLeft", std::string(c.name()) + ", " + std::to_string(twips));
         s_->at(c).left = twips;
     }
-    void setPicture(ControlId c, Picture p) override {
+    void setControlPicture(ControlId c, Picture p, PictureSize size) override {
         rec("setPicture", std::string(c.name()) + ", " + str(p));
         s_->at(c).picture = p;
+        s_->at(c).pictureSize = size;
     }
-    void setFocus(ControlId c) override {
+    void setControlFocus(ControlId c) override {
         rec("setFocus", std::string(c.name()));
         s_->focus = std::string(c.name());
     }
+    void setControlName(ControlId c, const std::string& name) override { s_->at(c).spokenName = name; }
 
-    void setListPath(ControlId c, const std::string& path) override;
-    std::string listPath(ControlId c) const override { return lists().listPath(c); }
-    void setPattern(ControlId c, const std::string& p) override {
-        rec("setPattern", std::string(c.name()) + ", " + p);
-        lists().setPattern(c, p);
+    std::unique_ptr<BrowseLists> makeLists() override;
+    void showListItems(ControlId list) override;
+    void listCalled(std::string_view call, ControlId c, const std::string& argument) override {
+        rec(std::string(call), std::string(c.name()) + ", " + argument);
     }
-    std::string pattern(ControlId c) const override { return lists().pattern(c); }
-    std::string selectedFile(ControlId c) const override { return lists().selectedFile(c); }
 
-    void setTimerInterval(int ms) override {
+    void setTimer(int ms) override {
         rec("setTimerInterval", std::to_string(ms));
         s_->timerInterval = ms;
     }
-    void setWindowIcon(Picture p) override {
+    void setIcon(Picture p) override {
         rec("setWindowIcon", str(p));
         s_->icon = p;
     }
-    void show() override {
+    void showWindow() override {
         rec("show", "");
         s_->visible = true;
     }
-    void showModal() override;
-    void hide() override {
+    void runModal() override;
+    void hideWindow() override {
         rec("hide", "");
         s_->visible = false;
     }
-    void minimise() override {
+    void minimiseWindow() override {
         rec("minimise", "");
         s_->minimised = true;
     }
-    bool isVisible() const override { return s_->visible; }
-    void activate() override {
+    bool windowVisible() const override { return s_->visible; }
+    void activateWindow() override {
         rec("activate", "");
         s_->active = true;
     }
-    void close() override {
+    void closeWindow() override {
         rec("close", "");
         s_->closed = true;
         s_->visible = false;
     }
-    MessageAnswer messageBox(const std::string& text, MessageKind kind) override;
-
-    // What the user does inside a shown window.
-    void userClick(ControlId c) { form_.click(c); }
-    void userSelect(const std::string& file);        // in the file list, which holds it from then on
-    void userOpenFolder(const std::string& folder);  // in the folder list
-    void userType(ControlId c, const std::string& t) { s_->at(c).text = t; }
-    ViewState& state() { return *s_; }
+    void endRun() override;
+    MessageAnswer showMessage(std::string_view title, const std::string& text, MessageKind kind) override;
+    Rect frame() const override { return s_->frame; }
+    Rect workArea() const override;
+    void moveFrame(int left, int top) override {
+        s_->frame.left = left;
+        s_->frame.top = top;
+    }
 
 private:
     void rec(const std::string& call, const std::string& args);
-    BrowseLists& lists() const;
-    void showList();
     FakeWindows& w_;
-    Form& form_;
     std::shared_ptr<ViewState> s_;
-    std::unique_ptr<FakeLists> lists_;
 };
 
 class FakeWindows : public WindowSystem {
@@ -230,6 +241,8 @@ public:
     std::map<std::string, std::vector<std::shared_ptr<ViewState>>> views;
     ViewState& last(const std::string& form) { return *views.at(form).back(); }
     bool ended = false;
+    // The fake screen's work area.
+    Rect workArea{0, 0, 1024, 738};
 
     void initCommonControls() override { log.call("windows.initCommonControls", "windows.initCommonControls()"); }
     std::unique_ptr<FormView> createView(Form& form, FormView* owner) override {
@@ -248,10 +261,13 @@ public:
             s->controls.emplace(std::string(c.name), cs);
         }
         if (spec.appIcon) s->icon = Picture::AppIcon;
+        // A frame of four pixels round the client area, and a title bar.
+        s->frame = {0, 0, (spec.clientWidth + 7) / 15 + 8, (spec.clientHeight + 7) / 15 + 30};
         views[s->form].push_back(s);
         log.call("windows.createView", "windows.createView(" + s->form + ", owner " +
                                            (s->owner.empty() ? "none" : s->owner) + ")");
-        return std::make_unique<FakeView>(*this, form, s);
+        auto view = std::make_unique<FakeView>(*this, form, owner, s);
+        return view;
     }
     void endProgram() override {
         log.call("windows.endProgram", "windows.endProgram()");
@@ -259,31 +275,27 @@ public:
     }
 };
 
-inline FakeView::FakeView(FakeWindows& w, Form& form, std::shared_ptr<ViewState> s)
-    : w_(w), form_(form), s_(std::move(s)) {
-    if (!BrowseLists::listedIn(form.spec())) return;
-    lists_ = std::make_unique<FakeLists>(w_);
-    lists_->shown = [this](BrowseList) { showList(); };
-    lists_->attach(form_);
+inline FakeView::FakeView(FakeWindows& w, Form& form, FormView* owner, std::shared_ptr<ViewState> s)
+    : FormView(form, owner), w_(w), s_(std::move(s)) {
+    prepareLists();
+    startLists();
 }
 
-inline BrowseLists& FakeView::lists() const {
-    if (!lists_) throw Failure(errors::kWrongKind, "no lists");
-    return *lists_;
-}
+inline std::unique_ptr<BrowseLists> FakeView::makeLists() { return std::make_unique<FakeLists>(w_); }
 
-// What the lists show, kept in the state a test looks at.
-inline void FakeView::showList() {
-    for (ControlId id : {frmbläddra::Drive1, frmbläddra::Dir1, frmbläddra::File1}) {
-        if (!lists_->listOf(id)) continue;
-        ControlState& cs = s_->at(id);
-        cs.listPath = lists_->listPath(id);
-        if (id == frmbläddra::File1) {
-            cs.pattern = lists_->pattern(id);
-            cs.selected = lists_->selectedFile(id);
-        }
+// What a list shows, kept in the state a test looks at.
+inline void FakeView::showListItems(ControlId id) {
+    ControlState& cs = s_->at(id);
+    cs.listPath = lists().listPath(id);
+    if (lists().listOf(id) == BrowseList::Files) {
+        cs.pattern = lists().pattern(id);
+        cs.selected = lists().selectedFile(id);
     }
 }
+
+inline Rect FakeView::workArea() const { return w_.workArea; }
+
+inline void FakeView::endRun() { w_.endProgram(); }
 
 inline FakeView::~FakeView() {
     s_->destroyed = true;
@@ -294,11 +306,6 @@ inline void FakeView::rec(const std::string& call, const std::string& args) {
     w_.log.call(s_->form + "." + call, s_->form + "." + call + "(" + args + ")");
 }
 
-inline void FakeView::setListPath(ControlId c, const std::string& path) {
-    rec("setListPath", std::string(c.name()) + ", " + path);
-    lists().setListPath(c, path);
-}
-
 inline void FakeView::userSelect(const std::string& file) {
     const std::string folder = lists().listPath(frmbläddra::File1);
     w_.files[folder].insert(file);
@@ -306,8 +313,7 @@ inline void FakeView::userSelect(const std::string& file) {
     const auto& names = lists().files();
     const auto it = std::find(names.begin(), names.end(), file);
     if (it == names.end()) throw std::logic_error(file + " is not one of the listed files");
-    lists_->selectFile(static_cast<std::size_t>(it - names.begin()));
-    showList();
+    lists().selectFile(static_cast<std::size_t>(it - names.begin()));
 }
 
 // The folder list shows the folder, as a double-click on it would.
@@ -340,7 +346,7 @@ inline bool FakeLists::listFolder(const std::string& folder, std::vector<Entry>&
     return true;
 }
 
-inline void FakeView::showModal() {
+inline void FakeView::runModal() {
     rec("showModal", "");
     s_->visible = true;
     auto& queue = w_.modalScripts[s_->form];
@@ -352,7 +358,8 @@ inline void FakeView::showModal() {
     s_->visible = false;
 }
 
-inline MessageAnswer FakeView::messageBox(const std::string& text, MessageKind kind) {
+inline MessageAnswer FakeView::showMessage(std::string_view title, const std::string& text, MessageKind kind) {
+    s_->messageTitle = std::string(title);
     rec("messageBox", std::string(kind == MessageKind::Warning ? "Warning" : "Question") + ", " + text);
     if (w_.onMessageBox) w_.onMessageBox(text, kind);
     if (!w_.answers.empty()) {
