@@ -25,7 +25,8 @@ std::optional<std::string> read_bytes(const std::string& path);
 // a file is saved, and which leftovers are removed, are in saving.cpp.
 
 // The file that a save of a path writes (a symbolic link's target), with
-// what the platform says about it.
+// what the platform says about it. A symbolic link that leads nowhere is
+// Other: a new file in its place would cut the link.
 struct SaveTarget {
     std::string path;    // the file itself
     std::string folder;  // its folder, and its name in there
@@ -41,6 +42,8 @@ enum class Replaced {
     Failed,   // nothing changed (a write failed, the disk is full, ...)
     NotHere,  // nothing changed: the folder takes no new file, or the new
               // file could not be given the old one's owner
+    Held,     // nothing changed: another program has the old file open and
+              // does not let it be replaced (it may let go soon)
 };
 // Writes bytes to a new hidden file beside the target (named by
 // temporary_name), flushes it to disk, gives it the old file's permissions

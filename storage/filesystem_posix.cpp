@@ -207,14 +207,20 @@ const char temporary_mark = '.';  // a dot-file: hidden, and never listed as a s
 SaveTarget save_target(const std::string& path) {
     SaveTarget t;
     // A symbolic link is written through: the file it points at is saved,
-    // and the link stays.
+    // and the link stays. One that leads nowhere (or round in a loop) is not
+    // saved: a new file in its place would cut the link.
     t.path = path;
     struct stat lst;
     if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-        if (char* real = ::realpath(path.c_str(), nullptr)) {
-            t.path = real;
-            std::free(real);
+        char* real = ::realpath(path.c_str(), nullptr);
+        if (!real) {
+            t.folder = folder_of(t.path);
+            t.name = name_of(t.path);
+            t.kind = SaveTarget::Other;
+            return t;
         }
+        t.path = real;
+        std::free(real);
     }
     t.folder = folder_of(t.path);
     t.name = name_of(t.path);

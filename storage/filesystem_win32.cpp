@@ -175,25 +175,92 @@ std::wstring in_folder(const std::string& folder, const std::string& name) {
 
 const char temporary_mark = '~';  // the file is hidden by its attribute while it is written
 
+namespace {
+
+// The share mode of every open of a save: another program may go on reading
+// and writing, and may even rename the file, while it is written.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// The path of the file an open handle reads, with the system's "\\?\" form
+// taken off again ("\\?\UNC\server\share" becomes "\\server\share").
+std::wstring final_path(HANDLE h) {
+    std::wstring buf(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetFinalPathNameByHandleW(h, buf.data(), static_cast<DWORD>(buf.size()), 0);
+        if (n == 0) return {};
+        if (n < buf.size()) {
+            buf.resize(n);
+            break;
+        }
+        buf.resize(n + 1);
+    }
+    if (buf.compare(0, 8, L"\\\\?\\UNC\\") == 0) return L"\\" + buf.substr(7);
+    if (buf.compare(0, 4, L"\\\\?\\") == 0) return buf.substr(4);
+    return buf;
+}
+
+std::wstring full_path(const std::wstring& path) {
+    const DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return path;
+    std::wstring buf(n, L'\0');
+    const DWORD got = GetFullPathNameW(path.c_str(), n, buf.data(), nullptr);
+    buf.resize(got < n ? got : 0);
+    return buf;
+}
+
+bool same_path(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
+                                TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
+
 SaveTarget save_target(const std::string& path) {
     SaveTarget t;
     t.path = path;
-    const std::wstring wide = wide_path(path);
-    t.folder = utf8_of(folder_of(wide));
-    t.name = utf8_of(name_of(wide));
+    std::wstring wide = wide_path(path);
+    const auto name_parts = [&] {
+        t.folder = utf8_of(folder_of(wide));
+        t.name = utf8_of(name_of(wide));
+    };
+    name_parts();
     const DWORD attrs = GetFileAttributesW(wide.c_str());
     if (attrs == INVALID_FILE_ATTRIBUTES) return t;  // missing; a bad path fails when the file is made
     if (attrs & FILE_ATTRIBUTE_DIRECTORY) {
         t.kind = SaveTarget::Other;
         return t;
     }
+    // A symbolic link is written through: the file it leads to is saved, and
+    // the link stays. The system names that file when it is opened (Wine
+    // shows a link of the Unix side as a plain file, so the name is what
+    // tells); a link that leads nowhere is not saved at all.
+    HANDLE look = CreateFileW(wide.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (look == INVALID_HANDLE_VALUE) {
+        if (attrs & FILE_ATTRIBUTE_REPARSE_POINT) {
+            t.kind = SaveTarget::Other;
+            return t;
+        }
+    } else {
+        const std::wstring real = final_path(look);
+        CloseHandle(look);
+        if (!real.empty() && !same_path(real, full_path(wide))) {
+            wide = real;
+            t.path = utf8_of(real);
+            name_parts();
+        }
+    }
     t.kind = SaveTarget::File;
     if (attrs & FILE_ATTRIBUTE_READONLY) return t;
     // Writable as the system answers an open for writing, which the file's
-    // access rules and other programs' sharing may refuse.
-    HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return t;
+    // access rules may refuse. Another program's open that refuses sharing
+    // comes after those rules: the file is this user's to write, only not
+    // at this moment.
+    HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        t.writable = GetLastError() == ERROR_SHARING_VIOLATION;
+        return t;
+    }
     t.writable = true;
     BY_HANDLE_FILE_INFORMATION info;
     if (GetFileInformationByHandle(h, &info)) t.linked = info.nNumberOfLinks > 1;
@@ -228,17 +295,37 @@ Replaced replace_through_temporary(const SaveTarget& target, const std::string& 
                            ? FILE_ATTRIBUTE_NORMAL
                            : (attrs & (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED));
     ok = ok && SetFileAttributesW(temp.c_str(), keep == 0 ? FILE_ATTRIBUTE_NORMAL : keep);
-    ok = ok && MoveFileExW(temp.c_str(), wide.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok) {
+    Replaced result = ok ? Replaced::Yes : Replaced::Failed;
+    if (ok && target.kind == SaveTarget::Missing) {
+        // Where no file was seen, the new one gets its name as a second name
+        // of the temporary file, which never takes the place of a name that
+        // is there after all: a symbolic link that leads nowhere (which Wine
+        // does not show) stays a link. A file system without second names
+        // has no links either, and there the move makes the name.
+        if (CreateHardLinkW(wide.c_str(), temp.c_str(), nullptr)) {
+            SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileW(temp.c_str());
+            return Replaced::Yes;
+        }
+        const DWORD err = GetLastError();
+        if (err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS ||
+            !MoveFileExW(temp.c_str(), wide.c_str(), MOVEFILE_WRITE_THROUGH))
+            result = Replaced::Failed;
+    } else if (ok && !MoveFileExW(temp.c_str(), wide.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        // Another program that opened the old file without letting it be
+        // deleted (Wine answers that with "access denied") holds it in place.
+        const DWORD err = GetLastError();
+        result = err == ERROR_SHARING_VIOLATION || err == ERROR_ACCESS_DENIED ? Replaced::Held : Replaced::Failed;
+    }
+    if (result != Replaced::Yes) {
         SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
         DeleteFileW(temp.c_str());
-        return Replaced::Failed;
     }
-    return Replaced::Yes;
+    return result;
 }
 
 bool rewrite_in_place(const SaveTarget& target, const std::string& bytes) {
-    HANDLE h = CreateFileW(wide_path(target.path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    HANDLE h = CreateFileW(wide_path(target.path).c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     // Written over the old text, the rest cut off afterwards.

@@ -1,10 +1,20 @@
 // The rules of saving a settings file, written once for every platform.
 #include "storage/saving.h"
 
+#include <chrono>
+#include <thread>
+
 #include "storage/filesystem.h"
 
 namespace ringvaka::fs {
 namespace {
+
+// How long a save waits for another program (an editor, a backup, a virus
+// scanner) to let go of the old file before it rewrites the file in place:
+// long enough for a scanner's look, short enough that "Avsluta" does not
+// seem to hang.
+constexpr auto kHeldPause = std::chrono::milliseconds(100);
+constexpr int kHeldTries = 10;
 
 // A rewrite in place that fails half-way (a disk too full for a longer text)
 // puts the old text back, which fits where it was.
@@ -30,9 +40,18 @@ bool replace_bytes(const std::string& path, const std::string& bytes) {
         // keep the old text.
         saved = rewrite_or_restore(target, bytes);
     } else {
-        switch (replace_through_temporary(target, bytes)) {
+        Replaced result = replace_through_temporary(target, bytes);
+        for (int tries = 1; result == Replaced::Held && tries < kHeldTries; ++tries) {
+            std::this_thread::sleep_for(kHeldPause);
+            result = replace_through_temporary(target, bytes);
+        }
+        switch (result) {
             case Replaced::Yes: saved = true; break;
             case Replaced::Failed: break;
+            case Replaced::Held:
+                // Still held: the file itself is rewritten, as below, when
+                // the other program lets it be written.
+                [[fallthrough]];
             case Replaced::NotHere:
                 // A writable file in a folder that takes no new file (a
                 // prepared setup.ini in a shared program folder), or one that

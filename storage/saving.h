@@ -12,8 +12,10 @@ namespace ringvaka::fs {
 // Saves bytes as the file at path. An existing file is replaced only when
 // this user may write it; where the folder takes the temporary file, the new
 // file replaces the old one in one step, and otherwise (and for a file with
-// more than one name) the file is rewritten in place. False when nothing
-// could be saved.
+// more than one name) the file is rewritten in place. A file that another
+// program holds open against replacing is tried again for about a second,
+// then rewritten in place. A symbolic link is written through to its file;
+// one that leads nowhere is not saved. False when nothing could be saved.
 bool replace_bytes(const std::string& path, const std::string& bytes);
 
 // The temporary file's name for the save of a file name by process pid: the

@@ -101,6 +101,132 @@ TEST(Replace, AFileWithTwoNamesStaysOneFile) {
     EXPECT_EQ(folder.names(), (std::set<std::string>{"other", "setup.ini"}));
 }
 
+// Another program that has setup.ini open without letting it be deleted (an
+// editor, a backup, a virus scanner) keeps the save from replacing it: the
+// save tries again for a while, and when the other program still holds it,
+// rewrites the file in place where its sharing lets it be written.
+TEST(Replace, AFileHeldOpenByAnotherProgramIsSavedAllTheSame) {
+    const struct Case {
+        const char* what;
+        DWORD share;     // what the other program lets others do
+        DWORD let_go_ms; // when it closes the file; 0: after the save
+        bool saved;
+        bool same_file;  // rewritten in place rather than replaced
+    } cases[] = {
+        {"held throughout, sharing reading and writing", FILE_SHARE_READ | FILE_SHARE_WRITE, 0, true, true},
+        {"let go during the retries", FILE_SHARE_READ | FILE_SHARE_WRITE, 300, true, false},
+        {"held throughout, sharing reading only", FILE_SHARE_READ, 0, false, true},
+    };
+    const std::string new_setup = "ny.wav\r\n07:30\r\n5\r\n1\r\n";
+    const auto file_id = [](HANDLE h) {
+        BY_HANDLE_FILE_INFORMATION info{};
+        GetFileInformationByHandle(h, &info);
+        return (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramFolder folder;
+        folder.write("setup.ini", kOld);
+        HANDLE held = CreateFileW(folder.fs_path("setup.ini").c_str(), GENERIC_READ, c.share, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        const unsigned long long before = file_id(held);
+        HANDLE timer = nullptr;
+        if (c.let_go_ms) {
+            timer = CreateThread(
+                nullptr, 0,
+                [](void* p) -> DWORD {
+                    Sleep(300);
+                    CloseHandle(static_cast<HANDLE>(p));
+                    return 0;
+                },
+                held, 0, nullptr);
+            ASSERT_NE(timer, nullptr);
+        }
+        const bool saved = spara_inställningar(folder.dir(), kNew);
+        if (timer) {
+            WaitForSingleObject(timer, 10000);
+            CloseHandle(timer);
+        } else {
+            CloseHandle(held);
+        }
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(folder.read("setup.ini"), c.saved ? new_setup : kOld);
+        EXPECT_EQ(folder.names(), std::set<std::string>{"setup.ini"});
+        HANDLE now = CreateFileW(folder.fs_path("setup.ini").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(now, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(file_id(now) == before, c.same_file);
+        CloseHandle(now);
+    }
+}
+
+// A symbolic link to a file that exists, as the system's own or, under Wine,
+// one of the Unix side (Wine's CreateSymbolicLinkW makes nothing), which its
+// programs see as a plain file. False when neither can be made.
+bool make_symbolic_link(const ProgramFolder& folder, const std::string& link, const std::string& target) {
+    const std::wstring wlink = folder.fs_path(link).wstring();
+    std::wstring wtarget = test::u8path(target).wstring();
+    for (auto& ch : wtarget) ch = ch == L'/' ? L'\\' : ch;
+    using UnixName = char*(CDECL*)(LPCWSTR);
+    const auto unix_name = reinterpret_cast<UnixName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!unix_name) {
+        return CreateSymbolicLinkW(wlink.c_str(), wtarget.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) &&
+               (GetFileAttributesW(wlink.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT);
+    }
+    char* unix_link = unix_name(wlink.c_str());
+    if (!unix_link) return false;
+    std::wstring cmd = L"Z:\\bin\\ln -s \"" + test::u8path(target).wstring() + L"\" \"";
+    cmd += test::u8path(unix_link).wstring() + L"\"";  // the Unix name is UTF-8
+    HeapFree(GetProcessHeap(), 0, unix_link);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(L"Z:\\bin\\ln", cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return false;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    // Wine tells neither when a Unix program ends nor how: the link is
+    // there when its file can be seen through it.
+    for (int i = 0; i < 100; ++i) {
+        if (GetFileAttributesW(wlink.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+        Sleep(50);
+    }
+    return false;
+}
+
+// A symbolic setup.ini is written through, and the link stays; one that
+// leads nowhere is not saved, and stays a link.
+TEST(Replace, ASymbolicSetupIniIsWrittenThrough) {
+    ProgramFolder folder;
+    folder.write("real/setup.ini", kOld);
+    folder.write("gone/path.ini", "C:\\\r\n");
+    // The links go first: the folder's own clean-up loops on a link of the
+    // Unix side.
+    struct Links {
+        const ProgramFolder& folder;
+        ~Links() {
+            for (const char* link : {"setup.ini", "path.ini"}) DeleteFileW(folder.fs_path(link).c_str());
+        }
+    } links{folder};
+    if (!make_symbolic_link(folder, "setup.ini", "real/setup.ini")) GTEST_SKIP() << "no symbolic links here";
+    ASSERT_TRUE(make_symbolic_link(folder, "path.ini", "gone/path.ini"));
+    std::filesystem::remove_all(folder.fs_path("gone"));
+
+    ASSERT_TRUE(spara_inställningar(folder.dir(), kNew));
+    EXPECT_EQ(folder.read("real/setup.ini"), "ny.wav\r\n07:30\r\n5\r\n1\r\n");
+    EXPECT_FALSE(spara_sökväg(folder.dir(), "C:\\Ljud"));
+    // Both are links still: a change to a link's file shows through it, and
+    // the one that leads nowhere leads to a file made later.
+    folder.write("real/setup.ini", kOld);
+    EXPECT_EQ(folder.read("setup.ini"), kOld);
+    EXPECT_FALSE(folder.exists("gone"));
+    folder.write("gone/path.ini", "D:\\\r\n");
+    EXPECT_EQ(folder.read("path.ini"), "D:\\\r\n");
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"gone", "path.ini", "real", "setup.ini"}));
+}
+
 TEST(Replace, ASaveRemovesWhatKilledSavesLeftBehind) {
     ProgramFolder folder;
     // A child that has ended stands for a killed save, a suspended one for a
@@ -317,6 +443,34 @@ TEST(Replace, ASaveRemovesWhatKilledSavesLeftBehind) {
 
     ASSERT_TRUE(spara_inställningar(folder.dir(), kNew));
     EXPECT_EQ(folder.names(), (std::set<std::string>{"setup.ini", running, other}));
+}
+
+// A symbolic link that leads nowhere, or round in a loop, is not saved: the
+// link stays, and no file takes its place or appears where it points.
+TEST(Replace, ASymbolicLinkThatLeadsNowhereStaysALink) {
+    const struct Case {
+        const char* what;
+        const char* link;
+        const char* target;
+    } cases[] = {
+        {"a missing file", "setup.ini", "real/setup.ini"},
+        {"a missing folder", "setup.ini", "nowhere/setup.ini"},
+        {"a loop", "setup.ini", "setup.ini"},
+        {"path.ini, a missing file", "path.ini", "real/path.ini"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramFolder folder;
+        folder.mkdir("real");
+        std::filesystem::create_symlink(c.target, folder.fs_path(c.link));
+        const bool saved = std::string(c.link) == "setup.ini" ? spara_inställningar(folder.dir(), kNew)
+                                                               : spara_sökväg(folder.dir(), "/annat");
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(std::filesystem::is_symlink(folder.fs_path(c.link)));
+        EXPECT_EQ(std::filesystem::read_symlink(folder.fs_path(c.link)), c.target);
+        EXPECT_TRUE(std::filesystem::is_empty(folder.fs_path("real")));
+        EXPECT_FALSE(folder.exists("nowhere"));
+    }
 }
 
 TEST(Replace, SavingKeepsThePermissionsAndALinkToTheFile) {

@@ -4,6 +4,10 @@
 //   driver click CAPTION               presses the button with that caption
 //   driver file-version PATH           prints an exe's file version, a.b.c.d
 //   driver icon-count PATH             prints how many icons an exe carries
+//   driver hold PATH SECONDS           keeps the file open as an editor or a
+//                                      virus scanner may: reading, sharing
+//                                      reading and writing but not deletion;
+//                                      prints "held" once it has it open
 // Each acts on the program's main window (class RingvakaForm, "Ringvaka").
 #include <windows.h>
 
@@ -87,6 +91,20 @@ int main(int argc, char** argv) {
     if (cmd == "icon-count") {
         const std::wstring path(argv[2], argv[2] + std::strlen(argv[2]));
         std::printf("%u\n", ExtractIconExW(path.c_str(), -1, nullptr, nullptr, 0));
+        return 0;
+    }
+    if (cmd == "hold" && argc == 4) {
+        const std::wstring path(argv[2], argv[2] + std::strlen(argv[2]));
+        HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            std::fprintf(stderr, "cannot open %s: %lu\n", argv[2], GetLastError());
+            return 1;
+        }
+        std::printf("held\n");
+        std::fflush(stdout);
+        Sleep(static_cast<DWORD>(std::atoi(argv[3])) * 1000);
+        CloseHandle(h);
         return 0;
     }
     if (cmd == "click") {
