@@ -65,4 +65,8 @@ RINGVAKA_TEST_PACKAGES=(
     x11-xserver-utils  # xrdb, which gives the density tests a screen's Xft.dpi
     g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64
     dpkg-dev file lintian desktop-file-utils appstream util-linux nsis unzip
+    # Native Wayland sessions: the compositors started headless, Qt's
+    # Wayland platform, screenshots, a virtual keyboard, and what the
+    # virtual pointer client is built with.
+    sway qt6-wayland grim wtype jq libwayland-dev
 )

@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# The program on a native Wayland session: sway started headless, swaybar as
+# the notification area, the program on Qt's Wayland platform.
+#   sway_test.sh PROGRAM ALARM_WAV POINTER SCREENSHOTS windows SCALE
+#   sway_test.sh PROGRAM ALARM_WAV POINTER SCREENSHOTS no-watcher|compositor-lost
+# windows SCALE: at that output scale, the main window (app_id
+#   org.ringvaka.Ringvaka, the focus on it), "Om...", "Välj ljud" and a
+#   message box show, the dialogs floating at their fixed sizes, each
+#   photographed to SCREENSHOTS/wayland-SCALE-WINDOW.png; at scale 2 each is
+#   drawn at the output's pixels, not doubled. "Stäng" hides the main window;
+#   the item's Activate and SecondaryActivate and a left and a middle press on
+#   swaybar's icon each bring it back with the keyboard focus in it (a Space
+#   typed then presses "Stäng" again); the compositor's close
+#   request hides it as the close box does; "Avsluta" ends the program and
+#   writes setup.ini.
+# no-watcher: with no StatusNotifierWatcher on the bus, "Stäng" leaves the
+#   window on the screen and the program answers presses.
+# compositor-lost: the compositor killed, the program ends by itself, as on a
+#   lost X server: no hang, no signal, no core.
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/lib.sh"
+wl_init "$1"
+wav="$2"
+pointer_client="$3"
+shots="$4"
+case_name="$5"
+scale="${6:-1}"
+
+start_user_bus
+folder="$(wl_folder program "$wav")"
+
+# hide_by WHAT: the main window must be gone from the screen.
+gone() { wait_view Ringvaka no || fail "the main window stayed on the screen after $1"; }
+# back WHAT: the main window is back, with the focus, and a Space typed
+# reaches it: the focus is on "Stäng", which hides it again.
+back() {
+    wait_view Ringvaka yes || { fail "$1 did not bring the main window back"; return; }
+    wait_focused Ringvaka || fail "the main window came back without the focus after $1"
+    sleep 0.2
+    type_keys -k space
+    gone "a Space typed after $1 (the keyboard focus is not in the window)"
+}
+
+case "$case_name" in
+windows)
+    start_sway "$scale" bar
+    start_input
+    start_wl_program "$folder"
+    wait_view Ringvaka yes || { cat "$app_log"; die "no main window"; }
+    [ "$(field Ringvaka .app_id)" = org.ringvaka.Ringvaka ] || fail "the app_id is '$(field Ringvaka .app_id)'"
+    [ "$(field Ringvaka .shell)" = xdg_shell ] || fail "the window is on '$(field Ringvaka .shell)', not native Wayland"
+    wait_focused Ringvaka || fail "the main window does not have the focus"
+    read -r x y w h < <(client Ringvaka)
+    echo "main window: client area at $x,$y, ${w}x$h (tiled)"
+    sleep 0.5
+    # The table's client area, wherever the tiling put the window.
+    shot "$shots/wayland-$scale-frmmain.png" "$x" "$y" 239 351
+    [ "$scale" = 2 ] && sharp "$shots/wayland-$scale-frmmain.png" "the main window"
+    wait_sni_item || die "no StatusNotifierItem of the program was registered with swaybar"
+
+    # The dialogs: transient, fixed size, floating, with the focus.
+    #        title        size     opened by   closed by    screenshot
+    for row in "Om...;295x134;120 332;258 117;frmom" "Välj ljud;285x303;212 51;236 52;frmbladdra"; do
+        IFS=';' read -r title size open close name <<<"$row"
+        # shellcheck disable=SC2086
+        press_in Ringvaka $open
+        wait_view "$title" yes floating || { fail "'$title' did not show as a floating window"; continue; }
+        got="$(field "$title" '"\(.window_rect.width)x\(.window_rect.height)"' floating)"
+        [ "$got" = "$size" ] || fail "'$title' is $got, not $size"
+        wait_focused "$title" floating || fail "'$title' does not have the focus"
+        sleep 0.5
+        read -r x y w h < <(client "$title" floating)
+        shot "$shots/wayland-$scale-$name.png" "$x" "$y" "$w" "$h"
+        [ "$scale" = 2 ] && sharp "$shots/wayland-$scale-$name.png" "'$title'"
+        # shellcheck disable=SC2086
+        press_in "$title" $close 1 floating
+        wait_view "$title" no floating || fail "'$title' did not close"
+    done
+
+    # A message box: "Testa fil" with no file named.
+    press_control Ringvaka Testa_fil
+    if wait_view Ringvaka yes floating; then
+        wait_focused Ringvaka floating || fail "the message box does not have the focus"
+        sleep 0.5
+        read -r x y w h < <(client Ringvaka floating)
+        echo "message box: ${w}x$h"
+        shot "$shots/wayland-$scale-message.png" "$x" "$y" "$w" "$h"
+        [ "$scale" = 2 ] && sharp "$shots/wayland-$scale-message.png" "the message box"
+        type_keys -k Return
+        wait_view Ringvaka no floating || fail "Return did not close the message box"
+    else
+        fail "the message box did not show as a floating window"
+    fi
+
+    # Hidden and brought back, every way the notification area has.
+    sleep 0.3
+    press_control Ringvaka Stäng
+    gone Stäng
+    kill -0 "$app" 2>/dev/null || die "Stäng ended the program"
+    sni_call Activate || fail "the item refused Activate"
+    back Activate
+    sni_call SecondaryActivate || fail "the item refused SecondaryActivate"
+    back SecondaryActivate
+    # swaybar's icon: the rightmost at the bottom of the output.
+    read -r ow oh < <(swaymsg -t get_outputs | jq -r '.[0].rect | "\(.width) \(.height)"')
+    bar_h=$((oh - $(swaymsg -t get_workspaces | jq -r '.[0].rect.height')))
+    for button in 1 2; do
+        press_at $((ow - bar_h / 2)) $((oh - bar_h / 2)) "$button"
+        back "a press with button $button on swaybar's icon"
+    done
+
+    # The compositor's close request is the close box: the window hides.
+    swaymsg "[pid=$app_pid] kill" >/dev/null
+    gone "the compositor's close request"
+    kill -0 "$app" 2>/dev/null || die "the close request ended the program"
+    sni_call Activate
+    wait_view Ringvaka yes || fail "Activate did not show the window"
+
+    [ -e "$folder/setup.ini" ] && fail "setup.ini was written before Avsluta"
+    sleep 0.3
+    press_control Ringvaka Avsluta
+    wait_gone 10 || die "the program still runs after Avsluta"
+    [ "$app_rc" -eq 0 ] || { cat "$app_log"; fail "the program ended with $app_rc"; }
+    printf '%s\r\n%s\r\n%s\r\n%s\r\n' "$folder/alarm.wav" "10:00" "20" "1" >"$work/expected.ini"
+    cmp "$work/expected.ini" "$folder/setup.ini" || fail "setup.ini differs"
+    ;;
+no-watcher)
+    start_sway "$scale" no-bar
+    start_input
+    start_wl_program "$folder"
+    wait_view Ringvaka yes || { cat "$app_log"; die "no main window"; }
+    has_bus_name org.kde.StatusNotifierWatcher && die "a StatusNotifierWatcher is on the bus"
+    sleep 0.5
+    press_control Ringvaka Stäng
+    sleep 0.5
+    [ -n "$(view Ringvaka)" ] || fail "Stäng took the window off the screen where nothing can bring it back"
+    kill -0 "$app" 2>/dev/null || die "the program ended at Stäng"
+    # It still answers: "Om" opens the About window.
+    press_control Ringvaka Om
+    wait_view "Om..." yes floating || fail "the window did not answer a press after Stäng"
+    ;;
+compositor-lost)
+    start_sway "$scale" bar
+    start_wl_program "$folder"
+    wait_view Ringvaka yes || { cat "$app_log"; die "no main window"; }
+    kill -KILL "$sway_pid"
+    wait_gone 10 || die "the program still runs 10 s after its compositor went away"
+    echo "the program ended with $app_rc: $(tail -n 1 "$app_log")"
+    [ "$app_rc" -ne 0 ] && [ "$app_rc" -lt 128 ] || fail "the program ended with $app_rc"
+    [ -e "$folder/setup.ini" ] && fail "the lost compositor wrote setup.ini"
+    ;;
+*) die "no case $case_name" ;;
+esac
+finish
