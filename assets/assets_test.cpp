@@ -119,15 +119,17 @@ TEST(Tonegen, RefusesBadArgumentsWithoutLeavingAFile) {
 }
 
 // The icon the Win32 program loads for its window, tray and executable: the
-// three classic 256-colour images, and 32-bit ones the system takes at other
-// densities (the 256 px one stored as a PNG, as the system reads it).
+// three classic 256-colour images for screens of 256 colours, and 32-bit ones
+// with soft edges at those sizes and the other densities' (the 256 px one
+// stored as a PNG, as the system reads it).
 TEST(AppIcon, IcoHoldsTheClassicEightBitImagesAndTrueColourOnes) {
     const std::string ico = read_file(RINGVAKA_TEST_ICO);
     ASSERT_GE(ico.size(), 6u);
     EXPECT_EQ(le(ico, 0, 2), 0u);
     EXPECT_EQ(le(ico, 2, 2), 1u);  // icon, not cursor
     struct Image { unsigned size, bits; };
-    const Image images[] = {{48, 8}, {32, 8}, {16, 8}, {24, 32}, {64, 32}, {256, 32}};
+    const Image images[] = {{48, 8},  {32, 8},  {16, 8},  {16, 32}, {24, 32},
+                            {32, 32}, {48, 32}, {64, 32}, {256, 32}};
     ASSERT_EQ(le(ico, 4, 2), std::size(images));
 
     for (unsigned i = 0; i < std::size(images); ++i) {

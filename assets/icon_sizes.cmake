@@ -6,10 +6,12 @@
 #                                pictures at every density, up to 256; the
 #                                installed icon theme takes the same sizes
 #   RINGVAKA_ICON_PALETTE_SIZES  the classic 256-colour images (PNG and .ico)
-#   RINGVAKA_ICON_TRUECOLOUR_ICO the 32-bit images the .ico holds beside them
+#   RINGVAKA_ICON_TRUECOLOUR_ICO the 32-bit images the .ico holds beside them,
+#                                the classic sizes included (the system takes
+#                                these on a screen of more than 256 colours)
 set(RINGVAKA_ICON_SIZES 16 24 32 48 64 96 128 256)
 set(RINGVAKA_ICON_PALETTE_SIZES 48 32 16)
-set(RINGVAKA_ICON_TRUECOLOUR_ICO 24 64 256)
+set(RINGVAKA_ICON_TRUECOLOUR_ICO 16 24 32 48 64 256)
 
 # The files the build makes from ringvaka.svg with rsvg-convert and
 # ImageMagick, by name. They are also kept in assets/generated/, so that a
