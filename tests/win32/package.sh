@@ -3,7 +3,8 @@
 #   - the installer carries the version resource; with /S it puts the
 #     program, alarm.wav, the licence and uninstall.exe into
 #     %LOCALAPPDATA%\Programs\Ringvaka, a Start-menu shortcut, and the
-#     installed-programs entry with every value;
+#     installed-programs entry with every value; the shortcut has a
+#     description;
 #   - the installed program runs end to end: Avsluta writes setup.ini beside
 #     it, with the installed alarm.wav as the default sound;
 #   - an install over it keeps setup.ini and path.ini;
@@ -12,67 +13,14 @@
 # Usage: package.sh WINE_ENV_SH WINE_DIR BUILD_DIR DRIVER_EXE WORK_DIR
 set -u
 wine_env=$1 wine_dir=$2 build=$3 driver=$4 work=$5
-# shellcheck disable=SC1090
-source "$wine_env"
-ringvaka_wine_env "$wine_dir"
-[ -n "${DISPLAY:-}" ] || { echo "no display: the Wine setup did not run"; exit 1; }
-command -v makensis >/dev/null 2>&1 || { echo "SKIP: makensis is not installed"; exit 77; }
-
-fails=0
-fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
-die() { echo "FAIL: $*"; exit 1; }
-
-cmake --build "$build" --target package >"$work.log" 2>&1 || { cat "$work.log"; die "the packages were not built"; }
-rm -f "$work.log"
-setup=$(ls "$build"/ringvaka-*-setup.exe | head -n 1)
-zip=$(ls "$build"/ringvaka-*-win64.zip | head -n 1)
-[ -f "$setup" ] && [ -f "$zip" ] || die "no installer or zip in $build"
+# shellcheck source=package_common.sh
+source "$(dirname "$0")/package_common.sh"
 echo "$(basename "$setup") $(stat -c %s "$setup") bytes, $(basename "$zip") $(stat -c %s "$zip") bytes"
-rm -rf "$work" && mkdir -p "$work"
 
 version=$(wine "$driver" file-version "$(winepath -w "$setup")" </dev/null | tr -d '\r')
 [ "$version" = "2.0.0.0" ] || fail "the installer's file version is '$version'"
 icons=$(wine "$driver" icon-count "$(winepath -w "$setup")" </dev/null | tr -d '\r')
 [ "${icons:-0}" -ge 1 ] || fail "the installer carries no icon"
-
-# The user's folders as Windows names them, and as Linux paths.
-winvar() { wine cmd /c echo "%$1%" </dev/null 2>/dev/null | tr -d '\r'; }
-inst_w="$(winvar LOCALAPPDATA)\\Programs\\Ringvaka"
-inst=$(winepath -u "$inst_w")
-shortcut=$(winepath -u "$(winvar APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs\\Ringvaka.lnk")
-key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Ringvaka'
-# The prefix is kept from run to run: what a run that stopped half-way left
-# (a killed test, a failed uninstall) goes first, so it decides nothing here.
-if [ -e "$inst" ] || [ -e "$shortcut" ] || wine reg query "$key" </dev/null >/dev/null 2>&1; then
-    echo "removing what an earlier run left installed in this prefix"
-    rm -rf "$inst" "$shortcut"
-    wine reg delete "$key" /f </dev/null >/dev/null 2>&1
-fi
-[ -e "$inst" ] && die "could not remove an earlier install: $inst"
-
-# run_to_avsluta WINDOWS_EXE WHAT: starts the program, waits for its window,
-# presses Avsluta and waits for it to end.
-run_to_avsluta() {
-    (cd / && exec wine "$1" </dev/null >"$work/program.out" 2>&1) &
-    local pid=$!
-    if ! wine "$driver" wait-window 30 </dev/null; then
-        kill "$pid" 2>/dev/null
-        fail "$2: the main window did not appear"
-        return 1
-    fi
-    wine "$driver" click Avsluta </dev/null || fail "$2: no Avsluta button"
-    local _
-    for _ in $(seq 1 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then
-        kill "$pid" 2>/dev/null
-        fail "$2: the program did not end after Avsluta"
-        return 1
-    fi
-    wait "$pid" || fail "$2: the program ended with $?"
-}
 
 # expect_setup FILE SOUND WHAT: setup.ini of the start values, SOUND the default.
 expect_setup() {
@@ -81,13 +29,15 @@ expect_setup() {
     cmp -s "$work/expected.ini" "$1" || fail "$3: setup.ini holds $(od -c "$1" | head -n 3)"
 }
 
-files_of() { (cd "$1" 2>/dev/null && ls -A | sort | tr '\n' ' '); }
-
 # ---------------------------------------------------------------- install
 wine "$setup" /S </dev/null >/dev/null 2>&1 || fail "the installer failed: $?"
 [ "$(files_of "$inst")" = "LICENSE.txt alarm.wav ringvaka.exe uninstall.exe " ] ||
     fail "installed: $(files_of "$inst")"
 [ -f "$shortcut" ] || fail "no Start-menu shortcut at $shortcut"
+# The shortcut's description, as the Start menu shows it (UTF-16 in the link).
+description=$(printf '%s' "Spelar ett ljud vid en tid på dygnet, från meddelandefältet" |
+              iconv -f UTF-8 -t UTF-16LE | od -An -tx1 -v | tr -d ' \n')
+od -An -tx1 -v "$shortcut" | tr -d ' \n' | grep -q "$description" || fail "the shortcut has no description"
 wine reg query "$key" </dev/null 2>/dev/null | tr -d '\r' >"$work/key.txt"
 for value in DisplayName DisplayVersion Publisher DisplayIcon UninstallString QuietUninstallString \
              EstimatedSize NoModify NoRepair; do
