@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
         sleep_ms(10);
     }
 
-    ringvaka::qt::CanberraSound sound;
+    ringvaka::qt::PulseSound sound;
     for (int ring = 1; ring <= rings; ++ring) {
         // Quiet first: 300 ms without a loud chunk.
         for (int waited = 0; now_ns() - last_sound_ns < 300'000'000; waited += 20) {

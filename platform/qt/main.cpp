@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     // a text box does not wake the program twice a second.
     ringvaka::qt::CaretRest caret;
 
-    ringvaka::qt::CanberraSound sound;  // destroyed last of the services: stops a sound still playing
+    ringvaka::qt::PulseSound sound;  // destroyed last of the services: stops a sound still playing
     ringvaka::qt::DesktopLauncher launcher;
     ringvaka::qt::QtTrayIcon tray;
     ringvaka::qt::LocalClock clock;

@@ -1,4 +1,4 @@
-// The system services on Linux: sound through libcanberra, launching through
+// The system services on Linux: sound through PulseAudio, launching through
 // a detached process (the program itself, or xdg-open for any other file),
 // the tray icon through QSystemTrayIcon, and the local clock.
 #pragma once
@@ -19,20 +19,22 @@ namespace ringvaka::qt {
 // four bytes, "WAVE". Never blocks, also not on a FIFO.
 bool is_riff_wave(const std::string& path);
 
-// Plays WAV files through libcanberra, which is loaded at the first sound.
-// Missing library, no audio server, a file that is no WAV: silence.
-class CanberraSound : public SoundService {
+// Plays WAV files of any encoding libsndfile decodes through a PulseAudio
+// server (or PipeWire's PulseAudio service), on a thread of its own that is
+// started, with both libraries loaded, at the first sound. play() never
+// waits for the server. Missing libraries, no audio server, a file that is
+// no WAV: silence.
+class PulseSound : public SoundService {
 public:
-    CanberraSound();
-    ~CanberraSound() override;  // stops a playing sound and lets the audio go
-    CanberraSound(const CanberraSound&) = delete;
-    CanberraSound& operator=(const CanberraSound&) = delete;
+    PulseSound();
+    ~PulseSound() override;  // stops a playing sound and lets the audio go
+    PulseSound(const PulseSound&) = delete;
+    PulseSound& operator=(const PulseSound&) = delete;
     void play(const std::string& path) override;
 
 private:
-    struct Library;
-    std::unique_ptr<Library> lib_;
-    bool tried_ = false;
+    class Player;
+    std::unique_ptr<Player> player_;
 };
 
 // The absolute form of a path to hand to another program: a relative path is

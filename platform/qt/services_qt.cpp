@@ -1,19 +1,20 @@
 // Launching, the tray icon, the clock and the program's folder on Linux.
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QIcon>
-#include <QProcess>
-#include <QString>
-#include <QStringList>
 #include <QSystemTrayIcon>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <string_view>
+#include <vector>
 
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_services.h"
@@ -51,20 +52,71 @@ bool is_program(const std::string& path) {
     return starts_as_program(std::string_view(head, got));
 }
 
+// The file that runs for a command name: the name itself when it holds a
+// '/', else the first executable file of that name on $PATH.
+std::string find_command(const std::string& name) {
+    if (name.find('/') != std::string::npos) return name;
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+    for (;;) {
+        const auto colon = folders.find(':');
+        std::string folder(folders.substr(0, colon));
+        if (folder.empty()) folder = ".";
+        const std::string candidate = folder + "/" + name;
+        struct stat st {};
+        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        if (colon == std::string_view::npos) return {};
+        folders.remove_prefix(colon + 1);
+    }
+}
+
+// Runs the program with the arguments in "/", detached: it is the child of
+// a child that ends at once, so nobody here waits for it and no zombie
+// stays. It gets standard input, output and error and no other descriptor of
+// ours, whatever a library opened without close-on-exec. Between the fork
+// and the exec only calls that are safe in the child of a threaded process.
+void start_detached(const std::string& program, const std::vector<std::string>& arguments) {
+    if (program.empty()) return;
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    sigset_t all, old;
+    sigfillset(&all);
+    // No signal handler of the program's may run in the children.
+    ::pthread_sigmask(SIG_SETMASK, &all, &old);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setsid();
+        if (::fork() == 0) {
+            for (int sig = 1; sig < NSIG; ++sig) ::signal(sig, SIG_DFL);
+            sigset_t none;
+            sigemptyset(&none);
+            ::sigprocmask(SIG_SETMASK, &none, nullptr);
+            ::close_range(3, ~0U, 0);
+            if (::chdir("/") == 0) ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::_exit(0);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    if (child > 0)
+        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+}
+
 }  // namespace
 
 void DesktopLauncher::open(const std::string& path) {
     if (path.empty()) return;
     const std::string full = absolute_path(path);
-    const QString file = QString::fromUtf8(full.data(), static_cast<qsizetype>(full.size()));
-    // startDetached forks twice: the started program is nobody's child here,
-    // so nothing is waited on and no zombie stays behind. A program that
-    // fails to start (say, its interpreter is missing) is not then handed to
-    // the opener: nothing else happens.
+    // A program that fails to start (say, its interpreter is missing) is
+    // not then handed to the opener: nothing else happens.
     if (is_program(full))
-        QProcess::startDetached(file, {}, QStringLiteral("/"));
+        start_detached(full, {});
     else
-        QProcess::startDetached(QString::fromStdString(opener), {file}, QStringLiteral("/"));
+        start_detached(find_command(opener), {full});
 }
 
 // Where the desktop hosts icons over the session bus (StatusNotifierItem),

@@ -54,7 +54,7 @@ TEST(QtSound, FilesThatCannotPlayAreSilentAndReturnAtOnce) {
     ProgramFolder dir;
     ::mkfifo(dir.file("fifo.wav").c_str(), 0600);
     dir.write("text.wav", "not a sound");
-    qt::CanberraSound sound;
+    qt::PulseSound sound;
     const auto start = std::chrono::steady_clock::now();
     for (const std::string& p : {dir.file("missing.wav"), dir.file("fifo.wav"), dir.file("text.wav"), std::string()})
         sound.play(p);

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const double stay = std::atof(argv[1]);
-    ringvaka::qt::CanberraSound sound;
+    ringvaka::qt::PulseSound sound;
     if (std::string(argv[2]) == "--ring") {
         if (argc != 4 || !ring(sound, argv[3])) {
             std::fprintf(stderr, "the alarm did not ring with %s\n", argc == 4 ? argv[3] : "?");
