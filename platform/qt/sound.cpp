@@ -248,6 +248,7 @@ private:
         pa_operation* drain = nullptr;
         bool ended = false;    // the whole file has been written
         bool drained = false;  // ... and played
+        bool leaving = false;  // asked to be taken off the server
         Clock::time_point deadline;  // by when the server must have answered
     };
 
@@ -338,6 +339,14 @@ private:
         }
     }
 
+    // Asks the server, once, to take a stream off; only a stream it has made
+    // can be.
+    void leave(Playback& p) {
+        if (p.leaving || lib_.pa_stream_get_state(p.stream) != PA_STREAM_READY) return;
+        lib_.pa_stream_disconnect(p.stream);
+        p.leaving = true;
+    }
+
     // Lets go of a stream without waiting for the server.
     void release(Playback& p) {
         if (p.drain) {
@@ -347,7 +356,7 @@ private:
         }
         if (p.stream) {
             lib_.pa_stream_set_write_callback(p.stream, nullptr, nullptr);
-            if (lib_.pa_stream_get_state(p.stream) == PA_STREAM_READY) lib_.pa_stream_disconnect(p.stream);
+            leave(p);
             lib_.pa_stream_unref(p.stream);
             p.stream = nullptr;
         }
@@ -369,7 +378,7 @@ private:
         if (!p.stream) return;
         lib_.pa_stream_set_write_callback(p.stream, nullptr, nullptr);
         p.deadline = Clock::now() + kAnswerTime;
-        if (lib_.pa_stream_get_state(p.stream) == PA_STREAM_READY) lib_.pa_stream_disconnect(p.stream);
+        leave(p);
         retired_.push_back(std::move(p));
     }
 
@@ -397,9 +406,8 @@ private:
             }
         }
         for (auto it = retired_.begin(); it != retired_.end();) {
-            const pa_stream_state_t state = lib_.pa_stream_get_state(it->stream);
-            if (state == PA_STREAM_READY) lib_.pa_stream_disconnect(it->stream);  // made after it was replaced
-            if (!PA_STREAM_IS_GOOD(state)) {
+            leave(*it);  // one made after it was replaced
+            if (!PA_STREAM_IS_GOOD(lib_.pa_stream_get_state(it->stream))) {
                 lib_.pa_stream_unref(it->stream);
                 it = retired_.erase(it);
             } else {
