@@ -236,14 +236,15 @@ sni_call() {
         "org.kde.StatusNotifierItem.$1" int32:20 int32:14 >/dev/null
 }
 
-# start_pulse: a private audio server with a null sink "nullsink", and a
-# silent stream that keeps recording of its monitor regular.
+# start_pulse: a private audio server (pulse_pid) with a null sink
+# "nullsink", and a silent stream that keeps recording of its monitor regular.
 start_pulse() {
     need pulseaudio pacat parecord pactl sox
     DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent \
         pulseaudio --daemonize=no --exit-idle-time=-1 -n --disallow-exit \
         --load="module-null-sink sink_name=nullsink" --load=module-native-protocol-unix \
         >"$work/pulse.log" 2>&1 &
+    pulse_pid=$!
     pids+=($!)
     local _
     for _ in $(seq 100); do

@@ -6,6 +6,7 @@
 // too long for a text box.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -130,7 +132,7 @@ struct Program {
     }
     void ticks(std::vector<ClockTime> times) {
         clock.run(std::move(times));
-        ASSERT_TRUE(wait_for([&] { return clock.done(); }, 20000));
+        EXPECT_TRUE(wait_for([&] { return clock.done(); }, 20000));
     }
 };
 
@@ -351,6 +353,52 @@ TEST(OpenFileFaults, OnlyAProgramRunsAnyOtherFileOpensThroughTheOpener) {
         }
     }
     EXPECT_TRUE(program.messages.texts.empty());
+}
+
+// A program opened at the first ring or by "Testa fil" gets standard input,
+// output and error and none of the program's other descriptors, also those
+// a library opened without close-on-exec (here a file and a pipe).
+TEST(OpenFileFaults, AnOpenedProgramInheritsNoDescriptorOfTheProgram) {
+    Program program;
+    const std::string elf = read_bytes(RINGVAKA_RUN_PROBE);
+    const std::string file = program.dir.write("opened program", elf, true);
+    const int open_file = ::open(program.dir.file("alarm.wav").c_str(), O_RDONLY);
+    int open_pipe[2] = {-1, -1};
+    ASSERT_GE(open_file, 0);
+    ASSERT_EQ(::pipe(open_pipe), 0);
+    struct Way {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Way ways[] = {
+        {"Testa fil",
+         [&] {
+             program.view().setText(frmmain::txtfil, file);
+             program.main->cmdtestafil_Click();
+         }},
+        {"the first ring",
+         [&] {
+             program.arm("10:00", file);
+             program.ticks({{10, 0}});
+             program.main->cmdavaktivera_Click();
+         }},
+    };
+    int runs = 0;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.open();
+        ++runs;
+        ASSERT_TRUE(wait_for([&] {
+            const std::string ran = read_bytes(file + ".ran");
+            return static_cast<int>(std::count(ran.begin(), ran.end(), '\n')) == runs && program.dir.exists("opened program.fds");
+        }));
+        QTest::qWait(100);  // its list written and closed
+        EXPECT_EQ(read_bytes(file + ".fds"), "");
+        std::filesystem::remove(file + ".fds");
+    }
+    ::close(open_file);
+    ::close(open_pipe[0]);
+    ::close(open_pipe[1]);
 }
 
 // ------------------------------------------------------------ long texts

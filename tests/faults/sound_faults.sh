@@ -19,8 +19,9 @@ mkfifo "$sounds/fifo.wav"
 : >"$sounds/empty.wav"
 head -c 30 "$wav" >"$sounds/cut-in-header.wav"
 head -c 20044 "$wav" >"$sounds/cut-in-data.wav"
-# The header claims almost 4 GB of data; the file holds the tone alone.
-{ head -c 4 "$wav"; printf '\360\377\377\377'; head -c 32 "$wav" | tail -c 24
+# The header claims almost 4 GB of data; the file holds the tone alone,
+# which plays.
+{ head -c 4 "$wav"; printf '\360\377\377\377'; head -c 36 "$wav" | tail -c 28
   printf 'data\314\377\377\377'; tail -c +45 "$wav"; } >"$sounds/lying-header.wav"
 # 300 MB: the tone, then silence.
 data=$((300 * 1000 * 1000))
@@ -78,8 +79,59 @@ try fifo "$sounds/fifo.wav" silent
 try empty "$sounds/empty.wav" silent
 try cut-in-header "$sounds/cut-in-header.wav" silent
 try cut-in-data "$sounds/cut-in-data.wav" any
-try lying-header "$sounds/lying-header.wav" any
+try lying-header "$sounds/lying-header.wav" heard
 try huge "$sounds/huge.wav" any
+
+# While a sound plays, every descriptor the program opened is close-on-exec
+# (O_CLOEXEC, 02000000 in fdinfo's octal flags), so nothing of it leaks into
+# what it starts. Standard input, output and error, and what this script
+# was itself given (the same number, the same file), are not the program's.
+sox -n -r 44100 -c 1 -b 24 "$sounds/long-24bit.wav" synth 4 sine 440 vol 0.5
+setup_ini "$folder" "$sounds/long-24bit.wav" "10:00" "20" "1"
+start_program "$folder"
+wait_window 20 || die "no window for the descriptors"
+click "$window" Testa_ljud
+sleep 1
+leaky=""
+for info in /proc/"$app_pid"/fdinfo/*; do
+    fd="${info##*/}"
+    [ "$fd" -le 2 ] && continue
+    [ -e "/proc/$$/fd/$fd" ] && [ "$(readlink "/proc/$$/fd/$fd")" = "$(readlink "/proc/$app_pid/fd/$fd")" ] && continue
+    flags="$(awk '/^flags:/ {print $2}' "$info" 2>/dev/null)"
+    [ -n "$flags" ] || continue  # closed meanwhile
+    (( (8#$flags & 8#2000000) != 0 )) || leaky+=" $fd($(readlink /proc/"$app_pid"/fd/"$fd"))"
+done
+echo "descriptors of the playing program: $(ls /proc/"$app_pid"/fd | wc -l)${leaky:+; not close-on-exec:$leaky}"
+[ -z "$leaky" ] || fail "descriptors without close-on-exec:$leaky"
+
+# The server frozen (SIGSTOP): "Testa ljud" again and again, and the window
+# answers all the while; running again, the server holds no stream of the
+# program's, and the next "Testa ljud" is heard.
+kill -STOP "$pulse_pid"
+for i in 1 2 3; do
+    click "$window" Testa_ljud
+    answers || fail "frozen server: the window did not answer after Testa ljud ($i)"
+    echo "frozen server, Testa ljud $i: About window ${answer_ms:-?} ms after the click"
+    sleep 1
+done
+sleep 3
+kill -CONT "$pulse_pid"
+for _ in $(seq 50); do
+    left="$(pactl list sink-inputs 2>/dev/null | grep -c 'application.name = "Ringvaka"')"
+    [ "$left" -eq 0 ] && break
+    sleep 0.1
+done
+echo "frozen server running again: $left streams of the program on it"
+[ "$left" -eq 0 ] || fail "streams asked for while the server was frozen stayed on it"
+setup_ini "$folder" "$wav" "10:00" "20" "1"
+record_start after-freeze
+click "$window" Testa_ljud
+sleep 1.5
+amp="$(record_stop)"
+echo "after the freeze: maximum amplitude $amp"
+loud "$amp" 0.05 || fail "after the freeze, Testa ljud was not heard"
+click "$window" Avsluta
+wait_gone 10 || fail "the program still runs 10 s after Avsluta"
 
 # No audio server: silence, and the program neither hangs nor fails.
 setup_ini "$folder" "$wav" "10:00" "20" "1"
