@@ -40,7 +40,7 @@ ensure_packages() {
 RINGVAKA_RUN_PACKAGES=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-translations-l10n libgl-dev
-    libcanberra0 libcanberra-dev libcanberra-pulse
+    libpulse0 libpulse-dev libsndfile1 libsndfile1-dev  # the sound: PulseAudio's client library, libsndfile to decode
     xdg-utils  # xdg-open, which opens a document with the desktop's program for it
     librsvg2-bin imagemagick
     fonts-wine fonts-liberation2
@@ -60,6 +60,7 @@ RINGVAKA_TEST_PACKAGES=(
     libbenchmark-dev libx11-dev libpulse-dev  # the benchmarks, built with the tests
     clang libclang-rt-14-dev
     pulseaudio pulseaudio-utils sox
+    pipewire pipewire-pulse wireplumber  # the sound tests' second server: PipeWire's PulseAudio service
     at-spi2-core python3-pyatspi
     xfce4-panel xfconf
     x11-xserver-utils  # xrdb, which gives the density tests a screen's Xft.dpi
