@@ -14,7 +14,9 @@ int main(int argc, char** argv) {
     QWidget window;
     // "Ringvaka" is the title the probe waits for.
     window.setWindowTitle(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("Ringvaka"));
-    window.resize(239, 351);
+    // A fixed size, as the program's main window has: a tiling compositor
+    // then floats it at that size too, instead of drawing it as large as a tile.
+    window.setFixedSize(239, 351);
     auto* label = new QLabel(QStringLiteral("Starta alarmet klockan:"), &window);
     label->setGeometry(16, 16, 121, 17);
     auto* edit = new QLineEdit(QStringLiteral("10:00"), &window);

@@ -14,7 +14,11 @@
 // hidden).
 //
 //   window_probe --program PATH --wav PATH [--runs N] [--settle S] [--span S]
-//                [--tray X,Y] [--threads]
+//                [--tray X,Y] [--threads] [--sway]
+// With --sway the display is sway's, on Wayland: the window is the one the
+// compositor reports first for the started process (a "new" window event on
+// its IPC socket, $SWAYSOCK, which sway sends when the window is mapped: at
+// its first frame), and only start and memory are measured (--span 0).
 // Prints "key value" lines on stdout; --threads adds each thread's share of the
 // wakeups on stderr.
 #include <X11/Xatom.h>
@@ -24,13 +28,16 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,6 +73,7 @@ struct Options {
     double span = 60.0;   // seconds per wakeup state
     int trayX = 12, trayY = 12;
     bool threads = false;
+    bool sway = false;
 };
 
 Options parse(int argc, char** argv) {
@@ -85,10 +93,12 @@ Options parse(int argc, char** argv) {
             const std::string v = value();
             if (std::sscanf(v.c_str(), "%d,%d", &o.trayX, &o.trayY) != 2) die("--tray wants X,Y");
         } else if (a == "--threads") o.threads = true;
+        else if (a == "--sway") o.sway = true;
         else die("unknown option " + a);
     }
     if (o.program.empty()) die("--program is required");
     if (o.runs < 1) die("--runs must be at least 1");
+    if (o.sway && o.span > 0) die("--sway measures start and memory only: give --span 0");
     return o;
 }
 
@@ -214,6 +224,107 @@ void click(int x, int y) {
     // Park the pointer where no window of ours is, so no hover effect stays.
     run_and_wait({"xdotool", "mousemove", "1000", "700"});
 }
+
+// ---- sway ----
+
+// sway's IPC (the i3 protocol): "i3-ipc", the payload's length and the
+// message type, both 32-bit in the machine's order, then the payload.
+class SwayEvents {
+public:
+    SwayEvents() {
+        const char* path = std::getenv("SWAYSOCK");
+        if (!path || !*path) die("--sway: SWAYSOCK is not set");
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path);
+        if (fd_ < 0 || ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
+            die(std::string("cannot connect to sway at ") + path);
+        send(kSubscribe, R"(["window"])");
+        std::uint32_t type = 0;
+        const std::string reply = receive(&type, Clock::now() + std::chrono::seconds(5));
+        if (type != kSubscribe || reply.find("true") == std::string::npos) die("sway refused the subscription");
+    }
+    ~SwayEvents() { ::close(fd_); }
+    SwayEvents(const SwayEvents&) = delete;
+    SwayEvents& operator=(const SwayEvents&) = delete;
+
+    // Waits for the "new" window event of process pid, up to the deadline.
+    bool wait_new(pid_t pid, Clock::time_point deadline, Clock::time_point* when) {
+        for (;;) {
+            std::uint32_t type = 0;
+            const std::string event = receive(&type, deadline);
+            const auto now = Clock::now();
+            if (event.empty() && now >= deadline) return false;
+            if (type == kWindowEvent && string_field(event, "change") == "new" && number_field(event, "pid") == pid) {
+                if (when) *when = now;
+                return true;
+            }
+        }
+    }
+
+private:
+    static constexpr std::uint32_t kSubscribe = 2;
+    static constexpr std::uint32_t kWindowEvent = 0x80000003;
+
+    void send(std::uint32_t type, const std::string& payload) {
+        std::string m = "i3-ipc";
+        const auto length = static_cast<std::uint32_t>(payload.size());
+        m.append(reinterpret_cast<const char*>(&length), 4);
+        m.append(reinterpret_cast<const char*>(&type), 4);
+        m += payload;
+        if (::write(fd_, m.data(), m.size()) != static_cast<ssize_t>(m.size())) die("cannot write to sway");
+    }
+    // One message, or "" when the deadline passed first.
+    std::string receive(std::uint32_t* type, Clock::time_point deadline) {
+        char header[14];
+        if (!read_all(header, sizeof header, deadline)) return "";
+        if (std::memcmp(header, "i3-ipc", 6) != 0) die("sway sent something that is not an IPC message");
+        std::uint32_t length = 0;
+        std::memcpy(&length, header + 6, 4);
+        std::memcpy(type, header + 10, 4);
+        std::string payload(length, '\0');
+        if (length && !read_all(payload.data(), length, Clock::now() + std::chrono::seconds(5)))
+            die("sway's message ended early");
+        return payload;
+    }
+    bool read_all(char* to, std::size_t n, Clock::time_point deadline) {
+        while (n > 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0) return false;
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(left)) <= 0) continue;
+            const ssize_t got = ::read(fd_, to, n);
+            if (got <= 0) die("sway closed its IPC socket");
+            to += got;
+            n -= static_cast<std::size_t>(got);
+        }
+        return true;
+    }
+    // The first value of a key in the event's JSON: enough for "change" and
+    // "pid", which the event holds once each.
+    static std::string raw_field(const std::string& json, const std::string& key) {
+        auto at = json.find("\"" + key + "\"");
+        if (at == std::string::npos) return "";
+        at = json.find(':', at);
+        if (at == std::string::npos) return "";
+        at = json.find_first_not_of(" \t\n", at + 1);
+        if (at == std::string::npos) return "";
+        const auto end = json.find_first_of(",}\n", at);
+        return json.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    }
+    static std::string string_field(const std::string& json, const std::string& key) {
+        std::string v = raw_field(json, key);
+        while (!v.empty() && (v.back() == ' ' || v.back() == '"')) v.pop_back();
+        if (!v.empty() && v.front() == '"') v.erase(0, 1);
+        return v;
+    }
+    static long number_field(const std::string& json, const std::string& key) {
+        return std::strtol(raw_field(json, key).c_str(), nullptr, 10);
+    }
+
+    int fd_ = -1;
+};
 
 // ---- /proc ----
 
@@ -408,9 +519,45 @@ void measure_state(const Options& o, pid_t pid, const char* key) {
 
 }  // namespace
 
+// The memory readings of a program running for some seconds.
+void print_memory(pid_t pid) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::printf("rss_kb %lld\n", kb_field(proc + "/status", "VmRSS:"));
+    std::printf("pss_kb %lld\n", kb_field(proc + "/smaps_rollup", "Pss:"));
+    std::printf("uss_kb %lld\n", kb_field(proc + "/smaps_rollup", "Private_Clean:") +
+                                     kb_field(proc + "/smaps_rollup", "Private_Dirty:"));
+    std::printf("qt_sharers %d\n", qt_sharers(pid));
+    std::fflush(stdout);
+}
+
+// Start and memory on sway.
+int probe_sway(const Options& o) {
+    SwayEvents sway;
+    Program p;
+    for (int run = 1; run <= o.runs; ++run) {
+        p.folder = make_folder(o);
+        const auto t0 = Clock::now();
+        p.pid = start(p.folder / "ringvaka");
+        Clock::time_point mapped;
+        if (!sway.wait_new(p.pid, t0 + std::chrono::seconds(20), &mapped)) {
+            stop(p);
+            die("sway reported no window of the program");
+        }
+        std::printf("start_ms %.1f\n", std::chrono::duration<double, std::milli>(mapped - t0).count());
+        std::fflush(stdout);
+        if (run == o.runs) {
+            sleep_s(o.settle);
+            print_memory(p.pid);
+        }
+        stop(p);
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
     const Options o = parse(argc, argv);
     ::signal(SIGPIPE, SIG_IGN);
+    if (o.sway) return probe_sway(o);
     Display* d = XOpenDisplay(nullptr);
     if (!d) die("cannot open the display");
     XSetErrorHandler(ignore_x_errors);
@@ -438,13 +585,7 @@ int main(int argc, char** argv) {
 
         // The last run stays for memory and wakeups.
         sleep_s(o.settle);
-        const std::string proc = "/proc/" + std::to_string(p.pid);
-        std::printf("rss_kb %lld\n", kb_field(proc + "/status", "VmRSS:"));
-        std::printf("pss_kb %lld\n", kb_field(proc + "/smaps_rollup", "Pss:"));
-        std::printf("uss_kb %lld\n", kb_field(proc + "/smaps_rollup", "Private_Clean:") +
-                                         kb_field(proc + "/smaps_rollup", "Private_Dirty:"));
-        std::printf("qt_sharers %d\n", qt_sharers(p.pid));
-        std::fflush(stdout);
+        print_memory(p.pid);
         if (o.span <= 0) break;
 
         // Shown as a window manager would leave it: with the keyboard focus
