@@ -6,14 +6,17 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPixmap>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QResource>
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
@@ -22,6 +25,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "core/tecken.h"
@@ -153,10 +157,19 @@ int pixels(int twips) { return static_cast<int>(std::lround(twips / 15.0)); }
 QIcon picture_icon(Picture picture) {
     switch (picture) {
         case Picture::AppIcon: {
+            // The build keeps each size as pixels ready to show (icon_pixels):
+            // no PNG is decoded, and no image-format plugin is asked about one.
             static const QIcon icon = [] {
                 QIcon i;
-                for (int size : {RINGVAKA_ICON_SIZES})
-                    i.addFile(QStringLiteral(":/ringvaka/ringvaka-%1.png").arg(size), QSize(size, size));
+                for (int size : {RINGVAKA_ICON_SIZES}) {
+                    const QResource pixels(QStringLiteral(":/ringvaka/ringvaka-%1.argb").arg(size));
+                    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+                    if (pixels.compressionAlgorithm() != QResource::NoCompression ||
+                        pixels.size() != image.sizeInBytes())
+                        throw ui::ProgrammingError("the " + std::to_string(size) + " px icon is not in the program");
+                    std::memcpy(image.bits(), pixels.data(), static_cast<std::size_t>(image.sizeInBytes()));
+                    i.addPixmap(QPixmap::fromImage(std::move(image)));
+                }
                 return i;
             }();
             return icon;

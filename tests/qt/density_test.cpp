@@ -258,9 +258,11 @@ TEST(Density, PicturesAreDrawnForTheDevicePixels) {
     const QPixmap shown = picture->pixmap();
     EXPECT_EQ(shown.size(), QSize(device, device));
     EXPECT_DOUBLE_EQ(shown.devicePixelRatio(), ratio());
-    // Where the build renders the size, the picture is that rendering itself.
-    const QImage rendered(QStringLiteral(":/ringvaka/ringvaka-%1.png").arg(device));
-    if (!rendered.isNull()) {
+    // Where the build renders the size, the picture is that rendering itself
+    // (the PNG assets/ made, pixel for pixel).
+    const QImage rendered(QStringLiteral(RINGVAKA_ICON_DIR "/ringvaka-%1.png").arg(device));
+    if (QList<int>{RINGVAKA_ICON_SIZES}.contains(device)) {
+        ASSERT_FALSE(rendered.isNull());
         EXPECT_TRUE(same_pixels(shown.toImage(), rendered));
     }
     // The window icon and the tray: an image at least as big as each size a
