@@ -38,6 +38,7 @@ struct ControlSpec {
     int maxLength = 0;         // text boxes: most characters the user may type; 0 = no limit
     bool borderless = false;   // text boxes drawn like a label (button-face background)
     std::string_view pattern = {};  // file list: the initial name pattern
+    int indent = 0;            // folder list: how much further in each level of depth is drawn, twips
     bool appIcon = false;      // images: shows the application icon at design
     // The label whose caption names this control for a screen reader (text
     // boxes and the status words); "" when the control speaks for itself.

@@ -110,8 +110,10 @@ inline constexpr std::array kBläddra{
                 .pattern = "*.wav"},
     ControlSpec{.name = "Drive1", .kind = K::DriveList, .parent = "", .caption = "",
                 .left = 120, .top = 120, .width = 2655, .height = 315, .tabIndex = 1},
+    // Each folder is drawn 10 pixels (at 96 dpi) further in than its parent.
     ControlSpec{.name = "Dir1", .kind = K::DirList, .parent = "", .caption = "",
-                .left = 120, .top = 480, .width = 2655, .height = 1890, .tabIndex = 2},
+                .left = 120, .top = 480, .width = 2655, .height = 1890, .tabIndex = 2,
+                .indent = 150},
     ControlSpec{.name = "cmdok", .kind = K::Button, .parent = "", .caption = "OK",
                 .left = 2880, .top = 120, .width = 1335, .height = 375, .tabIndex = 3},
     ControlSpec{.name = "cmdprova", .kind = K::Button, .parent = "", .caption = "Prova ljud",

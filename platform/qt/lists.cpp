@@ -69,11 +69,8 @@ bool is_folder(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The folder list shows each folder this much further in than its parent.
-constexpr int kIndentStep = 10;
-
 // Indents an item by its depth: the whole item, icon and name, moves in,
-// while its text stays the plain name.
+// while its text stays the plain name. The item holds its indent in pixels.
 class IndentDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -89,7 +86,7 @@ public:
     }
 
 private:
-    static int indent(const QModelIndex& index) { return index.data(DirList::kDepthRole).toInt() * kIndentStep; }
+    static int indent(const QModelIndex& index) { return index.data(DirList::kIndentRole).toInt(); }
 };
 
 }  // namespace
@@ -197,7 +194,8 @@ void DriveList::refresh() {
     setCurrentIndex(model_.currentDrive());
 }
 
-DirList::DirList(QWidget* parent, ui::BrowseLists& model) : QListWidget(parent), model_(model) {
+DirList::DirList(QWidget* parent, ui::BrowseLists& model, int indent)
+    : QListWidget(parent), model_(model), indent_(indent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new IndentDelegate(this));
     connect(this, &QListWidget::itemDoubleClicked, this,
@@ -211,7 +209,7 @@ void DirList::refresh() {
     const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
     for (const auto& f : model_.folderItems()) {
         auto* item = new QListWidgetItem(f.open ? openIcon : closedIcon, q(f.name), this);
-        item->setData(kDepthRole, f.depth);
+        item->setData(kIndentRole, f.depth * indent_);
     }
     setCurrentRow(model_.currentFolderItem());
 }

@@ -63,15 +63,17 @@ private:
 // the names themselves stay plain and typing a name's first letters finds it.
 class DirList : public QListWidget {
 public:
-    DirList(QWidget* parent, ui::BrowseLists& model);
+    // indent: pixels each level of depth is drawn further in.
+    DirList(QWidget* parent, ui::BrowseLists& model, int indent);
     void refresh();
-    static constexpr int kDepthRole = Qt::UserRole + 1;
+    static constexpr int kIndentRole = Qt::UserRole + 1;  // an item's indent in pixels: its depth times the step
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     ui::BrowseLists& model_;
+    int indent_;
 };
 
 // The file list.

@@ -363,7 +363,7 @@ void QtFormView::build() {
                 break;
             }
             case ControlKind::DriveList: w = new DriveList(parent, lists()); break;
-            case ControlKind::DirList: w = new DirList(parent, lists()); break;
+            case ControlKind::DirList: w = new DirList(parent, lists(), pixels(c->indent)); break;
             case ControlKind::FileList: w = new FileList(parent, lists()); break;
         }
         w->setObjectName(q(c->name));
@@ -515,8 +515,19 @@ void QtFormView::setTimer(int ms) {
 
 void QtFormView::setIcon(Picture picture) { window_->setWindowIcon(picture_icon(picture)); }
 
+// The frame round a window's client area: its own once it is shown; before
+// that, the one its shown owner has (the window system draws it only then).
+QMargins QtFormView::frameMargins() const {
+    const QWidget* shown = window_->isVisible()                       ? window_.data()
+                           : owner_ && owner_->window()->isVisible() ? owner_->window()
+                                                                      : nullptr;
+    if (!shown) return {};
+    const QRect f = shown->frameGeometry(), g = shown->geometry();
+    return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
+}
+
 ui::Rect QtFormView::frame() const {
-    const QRect r = window_->frameGeometry();
+    const QRect r = window_->geometry().marginsAdded(frameMargins());
     return {r.x(), r.y(), r.width(), r.height()};
 }
 
@@ -526,7 +537,10 @@ ui::Rect QtFormView::workArea() const {
     return {r.x(), r.y(), r.width(), r.height()};
 }
 
-void QtFormView::moveFrame(int left, int top) { window_->move(left, top); }
+void QtFormView::moveFrame(int left, int top) {
+    const QMargins m = frameMargins();
+    window_->setGeometry(QRect(QPoint(left + m.left(), top + m.top()), window_->size()));
+}
 
 // The first window shown takes the focus at the first control of the tab
 // order that can have it, unless the form put it somewhere already.

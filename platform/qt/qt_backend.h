@@ -124,6 +124,7 @@ private:
     const Control& control(ui::ControlId name) const;
     void build();
     void focusFirst();
+    QMargins frameMargins() const;
 
     QtFormView* owner_;
     QFont font_;  // the window's face, chosen once when it is made

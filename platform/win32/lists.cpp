@@ -123,7 +123,7 @@ UINT folder_item_height(HFONT font) {
     return static_cast<UINT>(tm.tmHeight);  // as high as a plain list box's items
 }
 
-void draw_folder_item(const DRAWITEMSTRUCT& item, UINT dpi) {
+void draw_folder_item(const DRAWITEMSTRUCT& item, int step) {
     if (item.itemID == static_cast<UINT>(-1)) {
         if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &item.rcItem);
         return;
@@ -135,8 +135,6 @@ void draw_folder_item(const DRAWITEMSTRUCT& item, UINT dpi) {
     if (n > 0) name.resize(static_cast<size_t>(SendMessageW(item.hwndItem, LB_GETTEXT, item.itemID,
                                                             reinterpret_cast<LPARAM>(name.data()))));
     else name.clear();
-    // Each step in is as wide as two blanks of the list's classic font.
-    const int step = MulDiv(7, static_cast<int>(dpi), 96);
     RECT text = item.rcItem;
     text.left += 2 + static_cast<int>(item.itemData) * step;
     SetBkMode(item.hDC, TRANSPARENT);

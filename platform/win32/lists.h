@@ -34,6 +34,7 @@ void show_files(HWND listbox, const ui::BrowseLists& lists);
 // depth, so that the names stay plain and the list's own type-ahead finds them.
 constexpr DWORD kFolderListStyle = LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
 UINT folder_item_height(HFONT font);
-void draw_folder_item(const DRAWITEMSTRUCT& item, UINT dpi);
+// step: the pixels each level of depth is drawn further in.
+void draw_folder_item(const DRAWITEMSTRUCT& item, int step);
 
 }  // namespace ringvaka::win32

@@ -98,6 +98,14 @@ const std::vector<ui::Strike>& classic_strikes_here() {
     return strikes;
 }
 
+std::wstring window_text(HWND h) {
+    const int n = GetWindowTextLengthW(h);
+    std::wstring w(static_cast<size_t>(n) + 1, L'\0');
+    const int got = GetWindowTextW(h, w.data(), n + 1);
+    w.resize(static_cast<size_t>(std::max(got, 0)));
+    return w;
+}
+
 RECT outer_rect(int width, int height, DWORD style, DWORD exStyle, UINT dpi) {
     RECT r{0, 0, width, height};
     using F = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
@@ -286,9 +294,7 @@ void Win32View::createControls() {
         applyFont(c);
         if (const std::string_view spoken = ui::accessible_name(spec_, *s); !spoken.empty())
             annotate_name(c.hwnd, spoken);
-        if (s->kind == ControlKind::TextBox && s->maxLength > 0)
-            // Limits typing only; text set by the program is kept whole.
-            SendMessageW(c.hwnd, EM_SETLIMITTEXT, static_cast<WPARAM>(s->maxLength), 0);
+        c.accepted = caption;
         if (s->kind == ControlKind::Image && s->appIcon) setPicture(spec_.idOf(*s), Picture::AppIcon);
         if (!s->tooltip.empty() && tooltip_) {
             TTTOOLINFOW ti{};
@@ -354,17 +360,35 @@ void Win32View::focusFirst() {
 }
 
 void Win32View::setControlText(ui::ControlId control, const std::string& text) {
-    SetWindowTextW(at(control).hwnd, widen(text).c_str());
+    // Kept whole: only typing is limited.
+    Control& c = at(control);
+    c.accepted = widen(text);
+    c.settingText = true;
+    SetWindowTextW(c.hwnd, c.accepted.c_str());
+    c.settingText = false;
 }
 
-std::string Win32View::controlText(ui::ControlId control) const {
-    HWND h = at(control).hwnd;
-    const int n = GetWindowTextLengthW(h);
-    std::wstring w(static_cast<size_t>(n) + 1, L'\0');
-    const int got = GetWindowTextW(h, w.data(), n + 1);
-    w.resize(static_cast<size_t>(std::max(got, 0)));
-    return narrow(w);
+// What the user typed into a text box with a typing limit: taken when the
+// rule allows it, else the text goes back to what it was, the caret where it
+// stood.
+void Win32View::typed(Control& c) {
+    if (c.settingText || c.spec->maxLength <= 0) return;
+    const std::wstring now = window_text(c.hwnd);
+    if (ui::typing_allowed(narrow(c.accepted), narrow(now), c.spec->maxLength)) {
+        c.accepted = now;
+        return;
+    }
+    DWORD caret = 0;
+    SendMessageW(c.hwnd, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+    const std::size_t grown = now.size() > c.accepted.size() ? now.size() - c.accepted.size() : 0;
+    const WPARAM back = caret > grown ? caret - grown : 0;
+    c.settingText = true;
+    SetWindowTextW(c.hwnd, c.accepted.c_str());
+    c.settingText = false;
+    SendMessageW(c.hwnd, EM_SETSEL, back, static_cast<LPARAM>(back));
 }
+
+std::string Win32View::controlText(ui::ControlId control) const { return narrow(window_text(at(control).hwnd)); }
 
 void Win32View::setControlEnabled(ui::ControlId control, bool enabled) { EnableWindow(at(control).hwnd, enabled); }
 
@@ -555,6 +579,9 @@ void Win32View::command(int command, int code, HWND from) {
             }
             if (code == LBN_DBLCLK) controlEvent(id(c), ui::Event::DblClick);
             break;
+        case ControlKind::TextBox:
+            if (code == EN_CHANGE) typed(c);
+            break;
         case ControlKind::DirList:
             if (code == LBN_DBLCLK) {
                 const LRESULT sel = SendMessageW(c.hwnd, LB_GETCURSEL, 0, 0);
@@ -567,8 +594,10 @@ void Win32View::command(int command, int code, HWND from) {
                 if (sel != CB_ERR) lists().chooseDrive(static_cast<size_t>(sel));
             }
             break;
-        default:
-            break;
+        case ControlKind::Frame:
+        case ControlKind::Label:
+        case ControlKind::Image:
+            break;  // they raise no events
     }
 }
 
@@ -603,8 +632,9 @@ LRESULT Win32View::message(UINT msg, WPARAM wp, LPARAM lp) {
         }
         case WM_DRAWITEM: {
             const auto* d = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
-            if (d->CtlType != ODT_LISTBOX) break;
-            draw_folder_item(*d, dpi_);
+            const Control* list = d->CtlType == ODT_LISTBOX ? byWindow(d->hwndItem) : nullptr;
+            if (!list) break;
+            draw_folder_item(*d, px(list->spec->indent));
             return TRUE;
         }
         case WM_CTLCOLORSTATIC:

@@ -73,6 +73,8 @@ private:
         ui::Colour colour;
         int left = 0;  // twips, relative to its frame
         std::string spoken;  // its screen-reader name, when the window gave one
+        std::wstring accepted;  // a text box's text as last set or typed within its limit
+        bool settingText = false;
     };
 
     Control& at(ui::ControlId control);
@@ -85,6 +87,7 @@ private:
     void makeFonts();
     void applyFont(Control& c);
     void sizeWindow();
+    void typed(Control& c);
     void focusFirst();
     void command(int command, int code, HWND from);
     LRESULT message(UINT msg, WPARAM wp, LPARAM lp);

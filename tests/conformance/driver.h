@@ -91,6 +91,17 @@ public:
     virtual bool shown(Window w, ui::ControlId control) = 0;         // its own visible flag
     virtual std::string focused(Window w) = 0;                          // a control name, or ""
     virtual std::vector<std::string> files() = 0;                       // the file list's items
+    virtual std::vector<std::string> folders() = 0;                     // the folder list's items
+    // Where a row of a list is first drawn: the pixel column, from the list's
+    // left edge, at which the row first differs from its own background.
+    virtual int firstInk(Window w, ui::ControlId list, int row) = 0;
+    // What a screen reader hears for a control, as the window gave it.
+    virtual std::string spokenName(Window w, ui::ControlId control) = 0;
+    // The window's frame and the screen's work area, in the screen's pixels,
+    // and a move of the frame's top-left corner as by the user.
+    virtual Rect frame(Window w) = 0;
+    virtual Rect workArea() = 0;
+    virtual void moveWindow(Window w, int left, int top) = 0;
     virtual int timerInterval() = 0;                                    // the main window's; 0 stopped
 
     // Modal loops. act runs inside the loop of the window once it is shown

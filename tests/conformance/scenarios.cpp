@@ -1,6 +1,7 @@
 // The window-level scenarios, written once and run against each backend
-// through its driver: the layout of all three windows, the focus order in
-// both display states, Enter and Esc, the typing limit, the close box and
+// through its driver: the layout and placement of all three windows, the
+// focus order in both display states, Enter and Esc, the typing limit, the
+// screen-reader names and indents of the browse lists, the close box and
 // "Stäng", arming, a ring and disarming by button presses, the message boxes
 // and the exit question, the browse dialog in both modes with OK and "Avbryt"
 // and the remembered folder, and the About window.
@@ -298,10 +299,51 @@ TEST_F(Conformance, TypingIsLimitedButProgramTextsStayWhole) {
     set_by_program(*d, frmmain::txttid, "");
     d->type(Window::Main, frmmain::txttid, "åäöÅÄÖ");
     EXPECT_EQ(mainText(frmmain::txttid), "åäöÅÄ");  // characters, not bytes
+    set_by_program(*d, frmmain::txttid, "");
+    d->type(Window::Main, frmmain::txttid, "😀😀😀😀😀😀");
+    EXPECT_EQ(mainText(frmmain::txttid), "😀😀😀😀😀");  // characters, not UTF-16 units
 
     const std::string path(300, 'x');
     set_by_program(*d, frmmain::txtljud, path);
     EXPECT_EQ(mainText(frmmain::txtljud), path);
+}
+
+// One placement on every backend: the main window in the middle of the work
+// area; a dialog centred on the main window, which is shown when it opens
+// one; and a window kept inside the work area as far as it fits, its title
+// bar always on it.
+TEST_F(Conformance, WindowsArePlacedByTheirTablesAndKeptOnTheWorkArea) {
+    start();
+    const auto centre = [](const Rect& r) { return std::pair{r.left + r.width / 2, r.top + r.height / 2}; };
+    const Rect work = d->workArea();
+    const Rect main = d->frame(Window::Main);
+    EXPECT_NEAR(centre(main).first, centre(work).first, 1);
+    EXPECT_NEAR(centre(main).second, centre(work).second, 1);
+
+    Rect dialog;
+    d->whenModal(Window::Browse, [&] {
+        dialog = d->frame(Window::Browse);
+        d->closeBox(Window::Browse);
+        return true;
+    });
+    d->click(Window::Main, frmmain::cmdfil);
+    EXPECT_NEAR(centre(dialog).first, centre(main).first, 1);
+    EXPECT_NEAR(centre(dialog).second, centre(main).second, 1);
+
+    // The main window moved into the work area's bottom right corner: a
+    // dialog centred on it would stick out there.
+    d->moveWindow(Window::Main, work.left + work.width - main.width / 3, work.top + work.height - main.height / 3);
+    Rect about;
+    d->whenModal(Window::About, [&] {
+        about = d->frame(Window::About);
+        d->closeBox(Window::About);
+        return true;
+    });
+    d->click(Window::Main, frmmain::cmdom);
+    EXPECT_GE(about.left, work.left);
+    EXPECT_GE(about.top, work.top);
+    EXPECT_LE(about.left + about.width, work.left + work.width);
+    EXPECT_LE(about.top + about.height, work.top + work.height);
 }
 
 // A call a window cannot carry out is a fault of the program (a control of
@@ -551,6 +593,60 @@ TEST_F(ConformanceBrowse, FileModeListsEveryFileAndFillsTheFileFieldAndTheNextOp
     EXPECT_EQ(listed, Names{});  // the remembered folder holds no sound
     EXPECT_EQ(mainText(frmmain::txtljud), "");
     EXPECT_EQ(mainText(frmmain::txtfil), d->folder().file("sounds/notes.txt"));
+}
+
+// A screen reader hears what each list shows: the drive, the folder, the
+// pattern; a list that changes is named again.
+TEST_F(ConformanceBrowse, ScreenReadersHearWhatEachListShows) {
+    std::string drive, folder, files, inSub, filesInFileMode;
+    d->whenModal(Window::Browse, [&] {
+        drive = d->spokenName(Window::Browse, frmbläddra::Drive1);
+        folder = d->spokenName(Window::Browse, frmbläddra::Dir1);
+        files = d->spokenName(Window::Browse, frmbläddra::File1);
+        d->openFolder("sub");
+        inSub = d->spokenName(Window::Browse, frmbläddra::Dir1);
+        d->closeBox(Window::Browse);
+        return true;
+    });
+    d->click(Window::Main, frmmain::cmdfil);
+    EXPECT_FALSE(drive.empty());
+    EXPECT_EQ(folder, sounds);
+    EXPECT_EQ(files, "*.wav");
+    EXPECT_EQ(inSub, d->folder().file("sounds/sub"));
+
+    d->whenModal(Window::Browse, [&] {
+        filesInFileMode = d->spokenName(Window::Browse, frmbläddra::File1);
+        d->closeBox(Window::Browse);
+        return true;
+    });
+    d->click(Window::Main, frmmain::cmdbläddrafil);
+    EXPECT_EQ(filesInFileMode, "*.*");
+}
+
+// Each folder is drawn one step further in than its parent, the step of the
+// folder list's table (10 pixels at 96 dpi), while its name stays plain.
+TEST_F(ConformanceBrowse, EachFolderIsDrawnOneStepFurtherInThanItsParent) {
+    d->folder().write("sounds/sa/sb/x.txt", "text");
+    Names rows;
+    int parent = -1, child = -1;
+    d->whenModal(Window::Browse, [&] {
+        d->openFolder("sa");
+        d->openFolder("sb");
+        rows = d->folders();
+        const auto at = [&](const char* name) {
+            return static_cast<int>(std::find(rows.begin(), rows.end(), name) - rows.begin());
+        };
+        // Both ancestors of the folder shown, neither of them chosen.
+        parent = d->firstInk(Window::Browse, frmbläddra::Dir1, at("sounds"));
+        child = d->firstInk(Window::Browse, frmbläddra::Dir1, at("sa"));
+        d->closeBox(Window::Browse);
+        return true;
+    });
+    d->click(Window::Main, frmmain::cmdfil);
+    ASSERT_EQ(std::count(rows.begin(), rows.end(), "sa"), 1) << "the names are plain";
+    ASSERT_GE(parent, 0);
+    const int step = ui::frmbläddra_spec().at(frmbläddra::Dir1).indent * d->dpi() / 1440;
+    EXPECT_EQ(child - parent, step);
 }
 
 TEST_F(ConformanceBrowse, AvbrytAndTheCloseBoxChangeNothing) {

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTimerEvent>
@@ -72,8 +73,9 @@ public:
         QWidget* box = widget(w, control);
         box->setFocus(Qt::MouseFocusReason);
         QTest::keyClick(box, Qt::Key_End);
-        for (const QChar ch : QString::fromStdString(text)) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        // One key event a character, as a keyboard sends them.
+        for (const char32_t ch : QString::fromStdString(text).toUcs4()) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(&ch, 1));
             QApplication::sendEvent(box, &press);
         }
     }
@@ -135,6 +137,40 @@ public:
         for (int i = 0; list && i < list->count(); ++i) out.push_back(list->item(i)->text().toStdString());
         return out;
     }
+    std::vector<std::string> folders() override {
+        auto* list = qobject_cast<QListWidget*>(widget(Window::Browse, ui::frmbläddra::Dir1));
+        std::vector<std::string> out;
+        for (int i = 0; list && i < list->count(); ++i) out.push_back(list->item(i)->text().toStdString());
+        return out;
+    }
+    int firstInk(Window w, ui::ControlId list, int row) override {
+        auto* l = qobject_cast<QListWidget*>(widget(w, list));
+        if (!l || row < 0 || row >= l->count()) {
+            ADD_FAILURE() << "no row " << row << " in " << list.name();
+            return -1;
+        }
+        l->scrollToItem(l->item(row));
+        const QImage shot = l->viewport()->grab().toImage();
+        const QRect r = l->visualItemRect(l->item(row)) & shot.rect();
+        const QRgb background = shot.pixel(r.right(), r.center().y());
+        const int inset = l->viewport()->mapTo(l, QPoint(0, 0)).x();
+        for (int x = r.left(); x <= r.right(); ++x)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                if (shot.pixel(x, y) != background) return x + inset;
+        return -1;
+    }
+    std::string spokenName(Window w, ui::ControlId control) override {
+        return widget(w, control)->accessibleName().toStdString();
+    }
+    Rect frame(Window w) override {
+        const QRect r = window(w)->frameGeometry();
+        return {r.x(), r.y(), r.width(), r.height()};
+    }
+    Rect workArea() override {
+        const QRect r = window(Window::Main)->screen()->availableGeometry();
+        return {r.x(), r.y(), r.width(), r.height()};
+    }
+    void moveWindow(Window w, int left, int top) override { window(w)->move(left, top); }
     int timerInterval() override {
         QTimer* timer = view().timer();
         return timer && timer->isActive() ? timer->interval() : 0;

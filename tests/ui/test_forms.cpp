@@ -1,6 +1,7 @@
 // The control tables: the rows other code and the backends rely on.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -177,7 +178,40 @@ TEST(Forms, AControlOfAnotherFormIsAProgrammingError) {
     EXPECT_THROW(main.click(frmbläddra::cmdok), ProgrammingError);
     EXPECT_THROW(frmmain_spec().at(frmom::Label1), ProgrammingError);
     EXPECT_THROW(main.view().setText(frmom::Label1, "x"), ProgrammingError);
+    // The recording windows refuse what the real ones refuse: they are a
+    // backend on the same form view.
+    EXPECT_THROW(main.view().setText(frmmain::imgon, "x"), ProgrammingError);
+    EXPECT_THROW(main.view().setListPath(frmmain::txtljud, "x"), ProgrammingError);
+    EXPECT_THROW(main.view().setPicture(frmmain::imgon, static_cast<Picture>(99)), ProgrammingError);
     EXPECT_EQ(&frmmain_spec().at(frmmain::Label1), &frmmain_spec().controls[frmmain::Label1.row()]);
+}
+
+// Where a window first stands: centred on its owner when its table says so
+// and the owner is shown, else on the work area, and kept on the work area.
+TEST(Forms, WindowPlacement) {
+    struct Case {
+        const char* name;
+        StartPosition start;
+        std::optional<Rect> owner;  // shown
+        Rect work;
+        int width, height;
+        Point expected;
+    };
+    const Rect work{0, 0, 1000, 800};
+    const Case cases[] = {
+        {"the main window", StartPosition::CenterScreen, std::nullopt, work, 200, 100, {400, 350}},
+        {"on its owner", StartPosition::CenterOwner, Rect{100, 100, 300, 300}, work, 200, 100, {150, 200}},
+        {"the owner hidden", StartPosition::CenterOwner, std::nullopt, work, 200, 100, {400, 350}},
+        {"an owner not asked for", StartPosition::CenterScreen, Rect{100, 100, 300, 300}, work, 200, 100, {400, 350}},
+        {"the owner in a corner", StartPosition::CenterOwner, Rect{900, 700, 300, 300}, work, 200, 100, {800, 700}},
+        {"larger than the work area", StartPosition::CenterScreen, std::nullopt, work, 1200, 900, {0, 0}},
+        {"a work area below a panel", StartPosition::CenterOwner, Rect{-200, -100, 100, 100}, Rect{50, 30, 950, 770},
+         200, 100, {50, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(window_place(c.start, c.width, c.height, c.owner ? &*c.owner : nullptr, c.work), c.expected);
+    }
 }
 
 }  // namespace

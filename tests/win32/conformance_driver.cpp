@@ -5,6 +5,7 @@
 #include <list>
 
 #include "conformance/driver.h"
+#include "platform/win32/win32_view.h"
 #include "support.h"
 
 namespace ringvaka::conformance {
@@ -135,6 +136,53 @@ public:
         return {};
     }
     std::vector<std::string> files() override { return test::items(handle(Window::Browse, ui::frmbläddra::File1)); }
+    std::vector<std::string> folders() override { return test::items(handle(Window::Browse, ui::frmbläddra::Dir1)); }
+    int firstInk(Window w, ui::ControlId list, int row) override {
+        HWND l = handle(w, list);
+        RECT item;
+        if (!l || SendMessageW(l, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item)) == LB_ERR) {
+            ADD_FAILURE() << "no row " << row << " in " << list.name();
+            return -1;
+        }
+        RedrawWindow(l, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+        HDC dc = GetDC(l);
+        const COLORREF background = GetPixel(dc, item.right - 1, (item.top + item.bottom) / 2);
+        int ink = -1;
+        for (int x = item.left; x < item.right && ink < 0; ++x)
+            for (int y = item.top; y < item.bottom; ++y)
+                if (GetPixel(dc, x, y) != background) {
+                    ink = x;
+                    break;
+                }
+        ReleaseDC(l, dc);
+        // From the list's left edge: its client area lies inside its border.
+        POINT origin{0, 0};
+        MapWindowPoints(l, nullptr, &origin, 1);
+        RECT outer;
+        GetWindowRect(l, &outer);
+        return ink < 0 ? -1 : ink + (origin.x - outer.left);
+    }
+    std::string spokenName(Window w, ui::ControlId control) override {
+        HWND win = window(w);
+        auto* view = win ? reinterpret_cast<win32::Win32View*>(GetWindowLongPtrW(win, GWLP_USERDATA)) : nullptr;
+        if (!view) return {};
+        return view->spokenName(control);
+    }
+    Rect frame(Window w) override {
+        RECT r;
+        GetWindowRect(window(w), &r);
+        return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    }
+    Rect workArea() override {
+        MONITORINFO mi{};
+        mi.cbSize = sizeof mi;
+        GetMonitorInfoW(MonitorFromWindow(app_.window(), MONITOR_DEFAULTTONEAREST), &mi);
+        return {mi.rcWork.left, mi.rcWork.top, mi.rcWork.right - mi.rcWork.left, mi.rcWork.bottom - mi.rcWork.top};
+    }
+    void moveWindow(Window w, int left, int top) override {
+        SetWindowPos(window(w), nullptr, left, top, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
+        pump();
+    }
     int timerInterval() override { return Win32WindowSystem::timerIntervalOf(app_.main->view()); }
 
     void whenModal(Window w, std::function<bool()> act) override {
