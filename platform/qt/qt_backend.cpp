@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "core/tecken.h"
+#include "platform/qt/activation.h"
 #include "platform/qt/lists.h"
 #include "platform/qt/qt_services.h"
 #include "ui/accessibility.h"
@@ -580,6 +581,7 @@ void QtFormView::minimiseWindow() { window_->showMinimized(); }
 bool QtFormView::windowVisible() const { return window_->isVisible(); }
 
 void QtFormView::activateWindow() {
+    const ActivationToken token;
     if (window_->isMinimized()) window_->showNormal();
     window_->show();
     window_->raise();

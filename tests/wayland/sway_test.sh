@@ -10,7 +10,8 @@
 #   drawn at the output's pixels, not doubled. "Stäng" hides the main window;
 #   the item's Activate and SecondaryActivate and a left and a middle press on
 #   swaybar's icon each bring it back with the keyboard focus in it (a Space
-#   typed then presses "Stäng" again); the compositor's close
+#   typed then presses "Stäng" again); Activate on a window on another
+#   workspace reaches sway as an activation request; the compositor's close
 #   request hides it as the close box does; "Avsluta" ends the program and
 #   writes setup.ini.
 # no-watcher: with no StatusNotifierWatcher on the bus, "Stäng" leaves the
@@ -108,6 +109,18 @@ windows)
         press_at $((ow - bar_h / 2)) $((oh - bar_h / 2)) "$button"
         back "a press with button $button on swaybar's icon"
     done
+
+    # Shown on a workspace not on the screen, without the focus: the
+    # activation request brings the window and its workspace back.
+    sni_call Activate
+    wait_view Ringvaka yes || fail "Activate did not show the window"
+    swaymsg workspace 2 >/dev/null
+    for _ in $(seq 40); do focused Ringvaka || break; sleep 0.05; done
+    focused Ringvaka && fail "the window kept the focus on another workspace"
+    sni_call Activate
+    wait_focused Ringvaka || fail "Activate on a shown window sent no activation request that sway took"
+    [ "$(swaymsg -t get_workspaces | jq -r '.[] | select(.focused) | .name')" = 1 ] ||
+        fail "the window's workspace did not come back"
 
     # The compositor's close request is the close box: the window hides.
     swaymsg "[pid=$app_pid] kill" >/dev/null
