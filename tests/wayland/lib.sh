@@ -264,3 +264,47 @@ start_wl_program() {
     shift
     start_program "$folder" "${wl_as[@]}" env "$@"
 }
+
+# start_weston [SCALE]: weston's headless backend, drawing with pixman, on
+# an output of 1280 x 800; its desktop shell draws no window decorations,
+# so Qt draws its own. Runs as the user the script runs as. Sets weston_pid.
+start_weston() {
+    need weston weston-screenshooter
+    weston --backend=headless-backend.so --use-pixman --width=1280 --height=800 --scale="${1:-1}" \
+        --socket=wayland-ringvaka --idle-time=0 --debug >"$work/weston.log" 2>&1 &
+    weston_pid=$!
+    pids+=($weston_pid)
+    wait_socket "$weston_pid" || { tail -n 20 "$work/weston.log"; die "weston did not start"; }
+}
+
+# weston_shot FILE: a screenshot of weston's whole output.
+weston_shot() {
+    local dir="$work/shots.$RANDOM"
+    mkdir -p "$dir"
+    (cd "$dir" && timeout 10 weston-screenshooter >/dev/null 2>&1) || { fail "weston took no screenshot"; return 1; }
+    mv "$dir"/*.png "$1" && rmdir "$dir"
+}
+
+# changed_box BEFORE AFTER: the box around every pixel that differs between
+# two screenshots, "W H X Y".
+changed_box() {
+    convert "$1" "$2" -alpha off -compose difference -composite -colorspace gray -threshold 3% \
+        -format '%@' info: 2>/dev/null | tr 'x+' '  '
+}
+
+# colour_box FILE COLOUR: the box around every pixel of that colour, "W H X Y".
+colour_box() {
+    convert "$1" -alpha off -fill black +opaque "$2" -format '%@' info: 2>/dev/null | tr 'x+' '  '
+}
+
+# start_a11y_bus: the accessibility bus on the session bus, so that the
+# program can be pressed through its accessible actions.
+start_a11y_bus() {
+    need /usr/bin/python3
+    /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || skip "python3-pyatspi is not installed"
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null ||
+        skip "no accessibility bus (at-spi2-core)"
+}
+
+# atspi_press WINDOW [BUTTON]: presses a button through its accessible action.
+atspi_press() { as_user /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/press.py" "$@"; }

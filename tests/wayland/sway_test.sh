@@ -2,7 +2,7 @@
 # The program on a native Wayland session: sway started headless, swaybar as
 # the notification area, the program on Qt's Wayland platform.
 #   sway_test.sh PROGRAM ALARM_WAV POINTER SCREENSHOTS windows SCALE
-#   sway_test.sh PROGRAM ALARM_WAV POINTER SCREENSHOTS no-watcher|compositor-lost
+#   sway_test.sh PROGRAM ALARM_WAV POINTER SCREENSHOTS no-watcher|close-button|compositor-lost
 # windows SCALE: at that output scale, the main window (app_id
 #   org.ringvaka.Ringvaka, the focus on it), "Om...", "Välj ljud" and a
 #   message box show, the dialogs floating at their fixed sizes, each
@@ -16,6 +16,8 @@
 #   writes setup.ini.
 # no-watcher: with no StatusNotifierWatcher on the bus, "Stäng" leaves the
 #   window on the screen and the program answers presses.
+# close-button: with Qt's own title bar (sway's "border csd"), a press on its
+#   close button hides the window, as the close box does.
 # compositor-lost: the compositor killed, the program ends by itself, as on a
 #   lost X server: no hang, no signal, no core.
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -151,6 +153,25 @@ no-watcher)
     # It still answers: "Om" opens the About window.
     press_control Ringvaka Om
     wait_view "Om..." yes floating || fail "the window did not answer a press after Stäng"
+    ;;
+close-button)
+    # Qt's own title bar, asked for through sway's "border csd": its close
+    # button is the close box, which hides the window.
+    start_sway "$scale" bar 'for_window [app_id="org.ringvaka.Ringvaka"] border csd'
+    start_input
+    start_wl_program "$folder"
+    wait_view Ringvaka yes || { cat "$app_log"; die "no main window"; }
+    wait_sni_item || die "no StatusNotifierItem of the program was registered with swaybar"
+    sleep 0.5
+    read -r x y w h < <(view Ringvaka | jq -r '.rect | "\(.x) \(.y) \(.width) \(.height)"')
+    shot "$shots/wayland-$scale-frmmain-titlebar.png" "$x" "$y" "$w" 40
+    # The close button: the title bar's rightmost, 18 pixels in from the
+    # frame's right edge, in the middle of the title bar.
+    press_at $((x + w - 18)) $((y + 15))
+    gone "a press on the close button of Qt's title bar"
+    kill -0 "$app" 2>/dev/null || die "the close button ended the program"
+    sni_call Activate
+    wait_view Ringvaka yes || fail "Activate did not bring the window back after its close button"
     ;;
 compositor-lost)
     start_sway "$scale" bar
