@@ -1,15 +1,26 @@
 #!/usr/bin/env bash
 # The program as a screen-reader user meets it: a copy of the program runs on
-# a private X display with its own session bus and accessibility bus, and
+# a private X display (or, with "wayland", on Qt's Wayland platform under a
+# headless weston) with its own session bus and accessibility bus, and
 # a11y_reader.py walks its windows over AT-SPI and drives it through the
-# accessible actions only.
-#   a11y_test.sh RINGVAKA ALARM_WAV
+# accessible actions only. The accessibility bus does not depend on the
+# display: the reader hears the same on both.
+#   a11y_test.sh RINGVAKA ALARM_WAV [x11|wayland]
 here="$(cd "$(dirname "$0")" && pwd)"
-. "$here/../faults/lib.sh"
+if [ "${3:-x11}" = wayland ]; then
+    . "$here/../wayland/lib.sh"
+else
+    . "$here/../faults/lib.sh"
+fi
 fault_init "$1"
 need dbus-daemon dbus-send /usr/bin/python3
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || skip "python3-pyatspi is not installed"
-start_x
+if [ "${3:-x11}" = wayland ]; then
+    unset DISPLAY
+    start_weston
+else
+    start_x
+fi
 
 folder="$(make_folder program)"
 cp "$2" "$folder/alarm.wav"
@@ -33,5 +44,8 @@ app=$!
 pids+=($app)
 
 /usr/bin/python3 "$here/a11y_reader.py" || fail "the reader's checks"
+if [ "${3:-x11}" = wayland ]; then
+    grep -q libQt6WaylandClient "/proc/$app/maps" 2>/dev/null || fail "the program did not run on Qt's Wayland platform"
+fi
 kill -0 "$app" 2>/dev/null || fail "the program ended: $(cat "$work/program.log")"
 finish
