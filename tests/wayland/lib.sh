@@ -85,7 +85,9 @@ wait_socket() {
 
 # start_sway SCALE bar|no-bar [CONFIG LINE...]: sway on a headless output of
 # 1280 x 800 logical pixels at the given scale; with "bar", swaybar as the
-# StatusNotifierItem watcher and host. Sets sway_pid and SWAYSOCK.
+# StatusNotifierItem watcher and host. Sets sway_pid and SWAYSOCK. XWayland
+# runs only with sway_xwayland=enable; then sets DISPLAY, the display that
+# sway gives its X clients.
 start_sway() {
     need sway swaymsg
     local scale="$1" bar="$2" conf="$work/sway.conf" line
@@ -93,11 +95,13 @@ start_sway() {
     {
         # The mode is in the output's own pixels.
         echo "output HEADLESS-1 resolution $(awk -v s="$scale" 'BEGIN {printf "%dx%d", 1280 * s, 800 * s}') position 0,0 scale $scale"
-        echo "xwayland disable"
+        echo "xwayland ${sway_xwayland:-disable}"
         # An activation request focuses the window, so a request that
         # reaches sway shows in its tree.
         echo "focus_on_window_activation focus"
         [ "$bar" = bar ] && printf 'bar {\n    tray_output *\n    status_command true\n}\n'
+        # sway's own children learn its X display from their environment.
+        [ "${sway_xwayland:-}" = enable ] && echo "exec printenv DISPLAY >$XDG_RUNTIME_DIR/x-display"
         for line in "$@"; do echo "$line"; done
     } >"$conf"
     own "$conf"
@@ -115,6 +119,15 @@ start_sway() {
     done
     export SWAYSOCK
     [ -n "$SWAYSOCK" ] || die "sway's IPC socket did not appear"
+    if [ "${sway_xwayland:-}" = enable ]; then
+        for _ in $(seq 100); do
+            DISPLAY="$(cat "$XDG_RUNTIME_DIR/x-display" 2>/dev/null)"
+            [ -n "$DISPLAY" ] && break
+            sleep 0.05
+        done
+        [ -n "$DISPLAY" ] || { tail -n 20 "$work/sway.log"; die "sway started no XWayland"; }
+        export DISPLAY
+    fi
     if [ "$bar" = bar ]; then
         for _ in $(seq 200); do
             has_bus_name org.kde.StatusNotifierWatcher && return 0

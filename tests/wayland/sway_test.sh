@@ -2,7 +2,7 @@
 # The program on a native Wayland session: sway started headless, swaybar as
 # the notification area, the program on Qt's Wayland platform.
 #   sway_test.sh PROGRAM ALARM_WAV POINTER SCREENSHOTS windows SCALE
-#   sway_test.sh PROGRAM ALARM_WAV POINTER SCREENSHOTS no-watcher|close-button|compositor-lost
+#   sway_test.sh PROGRAM ALARM_WAV POINTER SCREENSHOTS no-watcher|close-button|no-qt-wayland|compositor-lost
 # windows SCALE: at that output scale, the main window (app_id
 #   org.ringvaka.Ringvaka, the focus on it), "Om...", "Välj ljud" and a
 #   message box show, the dialogs floating at their fixed sizes, each
@@ -18,6 +18,8 @@
 #   window on the screen and the program answers presses.
 # close-button: with Qt's own title bar (sway's "border csd"), a press on its
 #   close button hides the window, as the close box does.
+# no-qt-wayland: with Qt's Wayland platforms missing, the program runs
+#   through XWayland, with no error box.
 # compositor-lost: the compositor killed, the program ends by itself, as on a
 #   lost X server: no hang, no signal, no core.
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -172,6 +174,28 @@ close-button)
     kill -0 "$app" 2>/dev/null || die "the close button ended the program"
     sni_call Activate
     wait_view Ringvaka yes || fail "Activate did not bring the window back after its close button"
+    ;;
+no-qt-wayland)
+    # As if qt6-wayland were not installed: Qt's Wayland platforms hidden
+    # from this one program (a mount namespace of its own).
+    [ "$(id -u)" -eq 0 ] || skip "hiding Qt's Wayland platforms needs root"
+    need unshare mount
+    platforms="$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)/platforms"
+    [ -d "$platforms" ] || skip "no Qt platform plugins at $platforms"
+    mkdir "$work/platforms"
+    for p in "$platforms"/*; do
+        case "${p##*/}" in *wayland*) ;; *) cp "$p" "$work/platforms/" ;; esac
+    done
+    sway_xwayland=enable start_sway "$scale" bar
+    # shellcheck disable=SC2016
+    start_program "$folder" unshare --mount --propagation private -- \
+        sh -c 'mount --bind "$0" "$1" && shift && exec "$@"' "$work/platforms" "$platforms" "${wl_as[@]}" env
+    wait_view Ringvaka yes || { cat "$app_log"; die "no main window through XWayland"; }
+    [ "$(field Ringvaka .shell)" = xwayland ] || fail "the window is on '$(field Ringvaka .shell)', not XWayland"
+    sleep 2
+    echo "the program's windows: $(views | jq -r '.name' | tr '\n' ' ')"
+    [ "$(views | wc -l)" -eq 1 ] || fail "more windows than the main window showed: an error box?"
+    kill -0 "$app" 2>/dev/null || fail "the program ended"
     ;;
 compositor-lost)
     start_sway "$scale" bar
