@@ -73,6 +73,7 @@ VIAddVersionKey /LANG=1053 "ProductVersion" "${VERSION4}"
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW ShowTitle
 !define MUI_FINISHPAGE_NOAUTOCLOSE
 !define MUI_INSTFILESPAGE_FINISHHEADER_SUBTEXT "$(RingvakaInstalled)"
+!define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "$(RingvakaNotInstalled)"
 !insertmacro MUI_PAGE_INSTFILES
 
 ; The last page offers to start the program and to start it at each logon;
@@ -94,6 +95,9 @@ VIAddVersionKey /LANG=1053 "ProductVersion" "${VERSION4}"
 !insertmacro MUI_UNPAGE_CONFIRM
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW un.ShowTitle
 !define MUI_INSTFILESPAGE_FINISHHEADER_SUBTEXT "$(RingvakaUninstalled)"
+; (MUI forgets to take back the installer's abort text after its page.)
+!undef MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT
+!define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "$(RingvakaNotUninstalled)"
 !insertmacro MUI_UNPAGE_INSTFILES
 
 !insertmacro MUI_LANGUAGE "Swedish"
@@ -137,6 +141,8 @@ LangString ^RemoveFolder ${LANG_SWEDISH} "Ta bort mapp: "
 LangString RingvakaUninstallText ${LANG_SWEDISH} "$(^NameDA) avinstalleras från mappen nedan. $(^ClickUninstall)"
 LangString RingvakaInstalled ${LANG_SWEDISH} "$(^NameDA) har installerats."
 LangString RingvakaUninstalled ${LANG_SWEDISH} "$(^NameDA) har avinstallerats."
+LangString RingvakaNotInstalled ${LANG_SWEDISH} "$(^NameDA) installerades inte."
+LangString RingvakaNotUninstalled ${LANG_SWEDISH} "$(^NameDA) avinstallerades inte."
 LangString ^Extract ${LANG_SWEDISH} "Packar upp: "
 LangString ^Delete ${LANG_SWEDISH} "Ta bort fil: "
 LangString RingvakaUninstallFrom ${LANG_SWEDISH} "Mapp:"

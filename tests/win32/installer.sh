@@ -7,7 +7,9 @@
 #     Försök igen / Avbryt, ask again while one copy is left, and go on once
 #     both are ended with Avsluta;
 #   - a program file held open by another program stops a silent install
-#     before anything is written (never "installed" with the old exe);
+#     before anything is written; with pages it offers Försök igen / Avbryt
+#     and no Ignorera, and Avbryt leaves the older install whole (never
+#     "installed" with the old exe);
 #   - the last page offers to start at logon, unticked; ticked it writes the
 #     HKCU Run value, which the uninstaller removes with everything else;
 #   - each page's title is the installer's name with nothing after it.
@@ -54,12 +56,20 @@ page() {
         fail "$name: no screenshot"
 }
 
+swedish_wine() { env LC_ALL=sv_SE.UTF-8 wine "$@"; }
 # start_pages EXE WHAT [ARGS]: the installer or uninstaller with its pages,
 # Swedish as on a Swedish Windows (the message boxes' own buttons too).
 start_pages() {
     local exe=$1 what=$2
     shift 2
-    (env LC_ALL=sv_SE.UTF-8 wine "$exe" "$@" </dev/null >/dev/null 2>&1; echo $? >"$work/$what.rc") &
+    (
+        if [[ "$exe" == *uninstall.exe ]]; then
+            uninstaller_wine=swedish_wine run_uninstaller "$exe" "$@"
+        else
+            swedish_wine "$exe" "$@" </dev/null >/dev/null 2>&1
+        fi
+        echo $? >"$work/$what.rc"
+    ) &
 }
 exit_code() {   # exit_code WHAT: the exit code of a start_pages run, once it ended
     local _
@@ -96,7 +106,7 @@ expect_unchanged "a silent install over the running program"
 
 # uninstall.exe runs a copy of itself (Un.exe) from the temporary folder and
 # returns at once; the copy decides. In place (_?=) it gives its exit code.
-wine "$inst_w\\uninstall.exe" /S </dev/null >/dev/null 2>&1
+run_uninstaller "$inst_w\\uninstall.exe" /S || fail "the uninstaller's starter failed: $?"
 drive wait-exit Un 30 || fail "the uninstaller's copy did not end"
 expect_unchanged "a silent uninstall of the running program"
 wine "$inst_w\\uninstall.exe" /S "_?=$inst_w" </dev/null >/dev/null 2>&1
@@ -165,14 +175,32 @@ run_value=$(wine reg query "$run_key" /v Ringvaka </dev/null 2>/dev/null | tr -d
 drive count-windows 2 0 || fail "Slutför with Kör Ringvaka unticked started the program"
 
 # ------------------------------------- a program file held open by another one
+# No Ringvaka runs, but ringvaka.exe cannot be written: silent, the install
+# stops at once; with pages it offers Försök igen / Avbryt, never Ignorera,
+# and Avbryt leaves the older install whole.
+wine reg add "$key" /v DisplayVersion /t REG_SZ /d 1.0.0 /f </dev/null >/dev/null 2>&1
 state >"$work/before.txt"
-drive hold-locked "$inst_w\\ringvaka.exe" 4 &
+drive hold-locked "$inst_w\\ringvaka.exe" 12 &
 holder=$!
 sleep 1
 wine "$setup" /S </dev/null >/dev/null 2>&1
 code=$?
 [ "$code" -ne 0 ] || fail "a silent install over a held ringvaka.exe reported success"
 expect_unchanged "a silent install over a held ringvaka.exe"
+start_pages "$setup" install-held
+drive wait-text "Godkänn" 30 && drive press "Godkänn" $IDOK
+drive wait-text "Målmapp" 30 && drive press "Målmapp" $IDOK
+page file-error "Filen kan inte skrivas:" "$setup_title" "Visa detaljer"
+drive texts "Filen kan inte skrivas:" | tr -d '\r' >"$work/file-error.txt"
+grep -qx "Försök igen" "$work/file-error.txt" && grep -qx "Avbryt" "$work/file-error.txt" ||
+    fail "the file error offers: $(tr '\n' ' ' <"$work/file-error.txt")"
+grep -q "Ignor" "$work/file-error.txt" && fail "the file error offers to skip the file"
+drive press "Filen kan inte skrivas:" $IDCANCEL
+page aborted "installerades inte" "$setup_title"
+drive press "installerades inte" $IDCANCEL
+code=$(exit_code install-held)
+[ "$code" = 2 ] || fail "Avbryt at the file error exited with $code, not 2"
+expect_unchanged "Avbryt at the file error"
 wait "$holder" || fail "ringvaka.exe could not be held open"
 
 # ---------------------------------------------- uninstall with pages, done

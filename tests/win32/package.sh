@@ -67,7 +67,7 @@ cmp -s "$work/path.kept" "$inst/path.ini" || fail "the install over it changed p
 # -------------------------------------------------------------- uninstall
 # The uninstaller runs a copy of itself from the temporary folder and
 # returns at once; the copy does the work.
-wine "$inst_w\\uninstall.exe" /S </dev/null >/dev/null 2>&1 || fail "the uninstaller failed: $?"
+run_uninstaller "$inst_w\\uninstall.exe" /S || fail "the uninstaller failed: $?"
 for _ in $(seq 1 150); do
     [ -e "$inst" ] || [ -e "$shortcut" ] || break
     sleep 0.2

@@ -41,6 +41,19 @@ fi
 wine reg delete "$run_key" /v Ringvaka /f </dev/null >/dev/null 2>&1
 [ -e "$inst" ] && die "could not remove an earlier install: $inst"
 
+# run_uninstaller ARGS...: uninstall.exe's starter, which copies itself to
+# the temporary folder, starts the copy and returns at once. On a loaded
+# machine Wine has been seen to fail that start (exit 2, nothing done): it
+# is given one more try, said in the log. $uninstaller_wine, when set, is
+# the command that runs it instead of wine.
+run_uninstaller() {
+    local w=${uninstaller_wine:-wine}
+    "$w" "$@" </dev/null >/dev/null 2>&1 && return 0
+    echo "note: the uninstaller's starter exited with $?; starting it once more"
+    sleep 1
+    "$w" "$@" </dev/null >/dev/null 2>&1
+}
+
 files_of() { (cd "$1" 2>/dev/null && ls -A | sort | tr '\n' ' '); }
 
 # start_program WINDOWS_EXE N WHAT: starts the program and waits until N of
