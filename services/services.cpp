@@ -19,7 +19,9 @@ void TrayIcon::raiseMouseDown(int button) noexcept {
     try {
         MouseDown(button);
     } catch (...) {
-        // the window's handler reports what it must itself
+        // The form's handler runs as a step (ui/steg.h), which reports a
+        // programming error itself; nothing else may unwind into the
+        // platform's tray code.
     }
 }
 

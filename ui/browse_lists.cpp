@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/tecken.h"
+#include "ui/steg.h"
 
 namespace ringvaka::ui {
 namespace {
@@ -323,11 +324,11 @@ std::string BrowseLists::selectedFile(ControlId control) const {
 // ---- The user ----
 
 // The user's actions come from a window's event loop: each ends in
-// handle_event, so nothing unwinds into the window and a programming error
+// steg, so nothing unwinds into the window and a programming error
 // on the way is reported.
 
 void BrowseLists::chooseDrive(std::size_t index) noexcept {
-    handle_event([&] {
+    steg([&] {
         if (index >= drives_.size() || static_cast<int>(index) == drive_) return;
         drive_ = static_cast<int>(index);
         changed(BrowseList::Drives);
@@ -336,7 +337,7 @@ void BrowseLists::chooseDrive(std::size_t index) noexcept {
 }
 
 void BrowseLists::openFolder(std::size_t index) noexcept {
-    handle_event([&] {
+    steg([&] {
         if (index >= folderItems_.size()) return;
         const std::string path = folderItems_[index].path;
         std::vector<Entry> entries;
@@ -349,7 +350,7 @@ void BrowseLists::openFolder(std::size_t index) noexcept {
 }
 
 void BrowseLists::selectFile(std::size_t index) noexcept {
-    handle_event([&] {
+    steg([&] {
         if (index >= files_.size()) return;
         selected_ = static_cast<int>(index);
         raise(BrowseList::Files);
@@ -367,7 +368,7 @@ void BrowseLists::raise(BrowseList l) {
     const std::optional<ControlId>& id = ids_[static_cast<int>(l)];
     if (!id) return;
     // The form reports what it must itself; a list's event ends here.
-    handle_event([&] {
+    steg([&] {
         if (l == BrowseList::Files)
             form_->click(*id);
         else

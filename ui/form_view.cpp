@@ -2,6 +2,7 @@
 
 #include "ui/accessibility.h"
 #include "ui/browse_lists.h"
+#include "ui/steg.h"
 #include "ui/view.h"
 
 namespace ringvaka::ui {
@@ -203,17 +204,17 @@ MessageAnswer FormView::messageBox(const std::string& text, MessageKind kind) {
 // ---- Events
 
 void FormView::controlEvent(ControlId control, Event event) noexcept {
-    handle_event([&] { form_.raise(control, event); });
+    steg([&] { form_.raise(control, event); });
 }
 
 void FormView::timerTick() noexcept {
-    handle_event([&] { form_.timer(); });
+    steg([&] { form_.timer(); });
 }
 
 void FormView::closeRequest() noexcept {
-    handle_event([&] {
+    steg([&] {
         bool cancel = false;
-        handle_event([&] { form_.unload(cancel); });
+        steg([&] { form_.unload(cancel); });
         if (!cancel) close();
     });
 }

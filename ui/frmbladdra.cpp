@@ -12,7 +12,7 @@
 namespace ringvaka::ui {
 
 frmbläddra::frmbläddra(Environment& env, FormView& huvudfönster)
-    : env_(env), huvudfönster_(huvudfönster) {}
+    : LoadedForm(env, &huvudfönster), huvudfönster_(huvudfönster) {}
 
 const FormSpec& frmbläddra::spec() const { return frmbläddra_spec(); }
 
@@ -30,17 +30,6 @@ constexpr EventHandler kHandlers[] = {
 }  // namespace
 
 std::span<const EventHandler> frmbläddra::handlers() const { return kHandlers; }
-
-void frmbläddra::Load() {
-    if (view_) return;
-    view_ = env_.windows.createView(*this, &huvudfönster_);
-    Form_Load();
-}
-
-void frmbläddra::Show() {
-    Load();
-    view_->showModal();
-}
 
 // Back to the remembered folder: each list takes the same unaltered text, in
 // the order folder list, drive list, file list; a list that cannot show it

@@ -8,11 +8,12 @@
 
 #include "ui/environment.h"
 #include "ui/forms.h"
+#include "ui/loaded_form.h"
 #include "ui/view.h"
 
 namespace ringvaka::ui {
 
-class frmbläddra : public Form {
+class frmbläddra : public LoadedForm {
 public:
     // The controls, as in the table.
     static constexpr ControlId File1 = kFrmbläddra.id("File1");
@@ -32,15 +33,8 @@ public:
     const FormSpec& spec() const override;
     std::span<const EventHandler> handlers() const override;
 
-    // Creates the window (hidden) and runs Form_Load, unless already loaded.
-    void Load();
-    bool loaded() const { return view_ != nullptr; }
-    FormView& view() { Load(); return *view_; }
-    // Loads the dialog if needed and shows it modally; returns once it closed.
-    void Show();
-
     // The handlers.
-    void Form_Load();
+    void Form_Load() override;
     void Drive1_Change();
     void Dir1_Change();
     void File1_Click();
@@ -49,9 +43,7 @@ public:
     void cmdavbryt_Click();
 
 private:
-    Environment& env_;
     FormView& huvudfönster_;
-    std::unique_ptr<FormView> view_;
 };
 
 }  // namespace ringvaka::ui

@@ -1,5 +1,6 @@
 #include "ui/frmmain.h"
 
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -43,7 +44,7 @@ constexpr EventHandler kHandlers[] = {
 
 }  // namespace
 
-frmmain::frmmain(Environment& env) : env_(env) {}
+frmmain::frmmain(Environment& env) : LoadedForm(env, nullptr) {}
 
 frmmain::~frmmain() { env_.tray.MouseDown = nullptr; }
 
@@ -55,19 +56,13 @@ void frmmain::timer() { Timer1_Timer(); }
 
 void frmmain::unload(bool& cancel) { Form_Unload(cancel); }
 
-void frmmain::Load() {
-    if (view_) return;
-    view_ = env_.windows.createView(*this, nullptr);
-    Form_Load();
-}
-
 // Load sequence. A tray icon that cannot be set up must not keep the program
 // from starting, so every step here is skipped when it fails.
 void frmmain::Form_Load() {
     FormView& v = *view_;
     steg([&] { v.setText(lblutfört, "0"); });
     steg([&] { v.setLeft(imgon, frmmain_spec().at(imgoff).left); });
-    env_.tray.MouseDown = [this](int button) { TrayIcon1_MouseDown(button); };
+    env_.tray.MouseDown = [this](int button) { steg([&] { TrayIcon1_MouseDown(button); }); };
     steg([&] { env_.tray.ToolTipText(kTrayIdle); });
     steg([&] { env_.tray.IconPicture(Picture::AppIcon); });
     steg([&] { env_.tray.ShowIcon(); });
@@ -112,17 +107,12 @@ void frmmain::rapportera_fel(int number) {
     steg([&] { view_->messageBox("Ett fel uppstod: " + std::to_string(number), MessageKind::Warning); });
 }
 
-void frmmain::cmdaktivera_Click() {
+// Arming and disarming: a failure on the way is reported with its number
+// ("Ett fel uppstod: "), a programming error with the program's own after it
+// has been reported as such.
+void frmmain::med_felrapport(const std::function<void()>& handling) {
     try {
-        FormView& v = *view_;
-        AlarmSettings s{v.text(txtljud), v.text(txttid), v.text(txtupprepa),
-                        v.text(txtintervall), v.text(txtfil)};
-        ArmOutcome utfall = engine_.aktivera_alarm(s, env_.fil_finns);
-        if (utfall.failure) {
-            rapportera_fel(*utfall.failure);
-            return;
-        }
-        utför(utfall.actions);
+        handling();
     } catch (const ProgrammingError& e) {
         report_programming_error(e);
         rapportera_fel(e.number);
@@ -133,17 +123,22 @@ void frmmain::cmdaktivera_Click() {
     }
 }
 
+void frmmain::cmdaktivera_Click() {
+    med_felrapport([&] {
+        FormView& v = *view_;
+        AlarmSettings s{v.text(txtljud), v.text(txttid), v.text(txtupprepa),
+                        v.text(txtintervall), v.text(txtfil)};
+        ArmOutcome utfall = engine_.aktivera_alarm(s, env_.fil_finns);
+        if (utfall.failure) {
+            rapportera_fel(*utfall.failure);
+            return;
+        }
+        utför(utfall.actions);
+    });
+}
+
 void frmmain::cmdavaktivera_Click() {
-    try {
-        utför(engine_.avaktivera_alarm());
-    } catch (const ProgrammingError& e) {
-        report_programming_error(e);
-        rapportera_fel(e.number);
-    } catch (const Failure& f) {
-        rapportera_fel(f.number);
-    } catch (const std::exception&) {
-        rapportera_fel(kOkäntFel);
-    }
+    med_felrapport([&] { utför(engine_.avaktivera_alarm()); });
 }
 
 void frmmain::Timer1_Timer() {

@@ -3,6 +3,7 @@
 // closing it only hides it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "core/alarm.h"
 #include "ui/environment.h"
 #include "ui/forms.h"
+#include "ui/loaded_form.h"
 #include "ui/view.h"
 
 namespace ringvaka::ui {
@@ -19,7 +21,7 @@ namespace ringvaka::ui {
 // error numbers are never negative, so it cannot be mistaken for one.
 inline constexpr int kOkäntFel = -1;
 
-class frmmain : public Form {
+class frmmain : public LoadedForm {
 public:
     // The controls, as in the table.
     static constexpr ControlId cmdavsluta = kFrmmain.id("cmdavsluta");
@@ -64,14 +66,10 @@ public:
     void timer() override;
     void unload(bool& cancel) override;
 
-    // Creates the window (hidden) and runs Form_Load; once only.
-    void Load();
-    bool loaded() const { return view_ != nullptr; }
-    FormView& view() { return *view_; }
     const AlarmEngine& engine() const { return engine_; }
 
     // The handlers.
-    void Form_Load();
+    void Form_Load() override;
     void Form_Unload(bool& cancel);
     void cmdaktivera_Click();
     void cmdavaktivera_Click();
@@ -90,9 +88,8 @@ private:
     void visa_aktiverad(const action::ShowArmed& armed);
     void visa_inaktiverad();
     void rapportera_fel(int number);
+    void med_felrapport(const std::function<void()>& handling);
 
-    Environment& env_;
-    std::unique_ptr<FormView> view_;
     AlarmEngine engine_;
 };
 

@@ -7,7 +7,7 @@
 
 namespace ringvaka::ui {
 
-frmom::frmom(Environment& env, FormView& huvudfönster) : env_(env), huvudfönster_(huvudfönster) {}
+frmom::frmom(Environment& env, FormView& huvudfönster) : LoadedForm(env, &huvudfönster) {}
 
 const FormSpec& frmom::spec() const { return frmom_spec(); }
 
@@ -20,17 +20,6 @@ constexpr EventHandler kHandlers[] = {
 }  // namespace
 
 std::span<const EventHandler> frmom::handlers() const { return kHandlers; }
-
-void frmom::Load() {
-    if (view_) return;
-    view_ = env_.windows.createView(*this, &huvudfönster_);
-    Form_Load();
-}
-
-void frmom::Show() {
-    Load();
-    view_->showModal();
-}
 
 void frmom::Form_Load() {
     FormView& v = *view_;

@@ -6,11 +6,12 @@
 
 #include "ui/environment.h"
 #include "ui/forms.h"
+#include "ui/loaded_form.h"
 #include "ui/view.h"
 
 namespace ringvaka::ui {
 
-class frmom : public Form {
+class frmom : public LoadedForm {
 public:
     // The controls, as in the table.
     static constexpr ControlId Image1 = kFrmom.id("Image1");
@@ -28,18 +29,9 @@ public:
     const FormSpec& spec() const override;
     std::span<const EventHandler> handlers() const override;
 
-    void Load();
-    bool loaded() const { return view_ != nullptr; }
-    FormView& view() { Load(); return *view_; }
-    void Show();  // loads and shows modally; returns once it closed
-
-    void Form_Load();
+    void Form_Load() override;
     void cmdok_Click();
 
-private:
-    Environment& env_;
-    FormView& huvudfönster_;
-    std::unique_ptr<FormView> view_;
 };
 
 }  // namespace ringvaka::ui

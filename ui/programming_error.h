@@ -1,8 +1,8 @@
 // A fault in the program itself, never in what the platform or the user did:
 // a control of another window, a call that a control's kind does not offer,
 // a picture that a backend cannot show. Continue-on-error never hides one:
-// each place that catches failures hands a ProgrammingError to
-// report_programming_error first.
+// the one place that swallows failures (steg, ui/steg.h) hands a
+// ProgrammingError to report_programming_error first.
 #pragma once
 
 #include <stdexcept>
@@ -29,18 +29,5 @@ using ProgrammingErrorHandler = void (*)(const ProgrammingError&);
 void report_programming_error(const ProgrammingError& error) noexcept;
 // Returns the handler it replaces.
 ProgrammingErrorHandler set_programming_error_handler(ProgrammingErrorHandler handler) noexcept;
-
-// Runs an event's handler where nothing may unwind (a backend's event loop,
-// a window procedure): a programming error is reported, any other failure
-// ends the handler silently (the form reports what it must itself).
-template <class Handler>
-void handle_event(Handler&& handler) noexcept {
-    try {
-        handler();
-    } catch (const ProgrammingError& e) {
-        report_programming_error(e);
-    } catch (...) {
-    }
-}
 
 }  // namespace ringvaka::ui

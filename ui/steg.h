@@ -1,7 +1,8 @@
-// Continue-on-error: a step that fails is skipped silently and the caller
-// goes on with its next step. Used inside the form layer only. A fault of the
-// program itself is not a failed step: it is reported (and fails the tests)
-// before the step is skipped.
+// Continue-on-error, the program's one way of swallowing a failure: a step
+// that fails is skipped silently and the caller goes on with its next step;
+// an event's handler run as a step never unwinds into the window system's
+// event loop. A fault of the program itself is not a failed step: it is
+// reported (and fails the tests) before the step is skipped.
 #pragma once
 
 #include "ui/programming_error.h"
@@ -10,7 +11,12 @@ namespace ringvaka::ui {
 
 template <class Step>
 void steg(Step&& step) noexcept {
-    handle_event(step);
+    try {
+        step();
+    } catch (const ProgrammingError& e) {
+        report_programming_error(e);
+    } catch (...) {
+    }
 }
 
 }  // namespace ringvaka::ui

@@ -15,10 +15,6 @@
 #include "ui/layout.h"
 #include "ui/typeface.h"
 
-#ifdef _MSC_VER
-#pragma comment(lib, "comctl32.lib")
-#endif
-
 namespace ringvaka::win32 {
 
 using ui::ControlKind;

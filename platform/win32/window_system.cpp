@@ -7,10 +7,6 @@
 #include "platform/win32/services_win32.h"
 #include "platform/win32/win32_view.h"
 
-#ifdef _MSC_VER
-#pragma comment(lib, "comctl32.lib")
-#endif
-
 namespace ringvaka::win32 {
 
 // The window system.
