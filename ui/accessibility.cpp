@@ -31,9 +31,13 @@ std::string_view accessible_name(const FormSpec& form, const ControlSpec& contro
             return has_letter_or_digit(control.caption) ? std::string_view{} : control.tooltip;
         case ControlKind::Image:
             return frmmain_spec().caption;
-        default:
-            return {};
+        case ControlKind::Frame:
+        case ControlKind::Label:
+        case ControlKind::DriveList:  // named by what they show (list_name)
+        case ControlKind::DirList:
+        case ControlKind::FileList: return {};
     }
+    return {};
 }
 
 std::string list_name(ControlKind kind, const std::string& drive, const std::string& folder,
@@ -42,8 +46,13 @@ std::string list_name(ControlKind kind, const std::string& drive, const std::str
         case ControlKind::DriveList: return drive;
         case ControlKind::DirList: return folder;
         case ControlKind::FileList: return pattern;
-        default: return {};
+        case ControlKind::Frame:
+        case ControlKind::Label:
+        case ControlKind::TextBox:
+        case ControlKind::Button:
+        case ControlKind::Image: return {};
     }
+    return {};
 }
 
 std::vector<const ControlSpec*> labels_before_their_controls(const FormSpec& form,
