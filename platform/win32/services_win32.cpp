@@ -1,8 +1,10 @@
 #include "platform/win32/services_win32.h"
 
+#include <objbase.h>
 #include <mmsystem.h>
 #include <shellapi.h>
 
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -12,9 +14,7 @@
 #include "ui/programming_error.h"
 
 #ifdef _MSC_VER
-#pragma comment(lib, "winmm.lib")
 #pragma comment(lib, "shell32.lib")
-#pragma comment(lib, "version.lib")
 #endif
 
 namespace ringvaka::win32 {
@@ -23,19 +23,54 @@ namespace ringvaka::win32 {
 // path the code page cannot hold (a folder named in Cyrillic on a Western
 // system) goes to the wide ones, so that such a setting is usable too.
 
+namespace {
+
+// The sound library is loaded at the first sound, not at start: most starts
+// play none. Its two functions, or none when it cannot be loaded.
+struct SoundLibrary {
+    BOOL(WINAPI* playA)(LPCSTR, UINT) = nullptr;
+    BOOL(WINAPI* playW)(LPCWSTR, UINT) = nullptr;
+};
+
+const SoundLibrary& sound_library() {
+    static const SoundLibrary lib = [] {
+        SoundLibrary l;
+        if (HMODULE m = LoadLibraryW(L"winmm.dll")) {
+            // Through void (*)(): the one function pointer type that converts to any.
+            l.playA = reinterpret_cast<decltype(l.playA)>(
+                reinterpret_cast<void (*)()>(GetProcAddress(m, "sndPlaySoundA")));
+            l.playW = reinterpret_cast<decltype(l.playW)>(
+                reinterpret_cast<void (*)()>(GetProcAddress(m, "sndPlaySoundW")));
+        }
+        return l;
+    }();
+    return lib;
+}
+
+}  // namespace
+
 void Sound::play(const std::string& path) {
     // SND_ASYNC | SND_NODEFAULT (3): return at once; a file that cannot be
     // played gives silence rather than the system's default sound. A new
     // sound replaces one still playing.
     constexpr UINT kFlags = SND_ASYNC | SND_NODEFAULT;
-    if (const auto ansi = fs::to_ansi_exactly(path))
-        sndPlaySoundA(ansi->c_str(), kFlags);
-    else
-        sndPlaySoundW(widen(path).c_str(), kFlags);
+    const SoundLibrary& lib = sound_library();
+    if (const auto ansi = fs::to_ansi_exactly(path)) {
+        if (lib.playA) lib.playA(ansi->c_str(), kFlags);
+    } else if (lib.playW) {
+        lib.playW(widen(path).c_str(), kFlags);
+    }
+}
+
+bool enter_apartment() {
+    static const HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    return SUCCEEDED(init) || init == RPC_E_CHANGED_MODE;
 }
 
 void ShellLauncher::open(const std::string& path) {
     HWND owner = owner_ ? owner_() : nullptr;
+    // Shell extensions that open the file may need the apartment.
+    enter_apartment();
     // SW_SHOWNORMAL, not 0 (SW_HIDE): a document opened hidden would run with
     // no window the user could ever see, so the alarm's file would seem not
     // to open at all.
@@ -76,19 +111,22 @@ std::string program_directory() {
 }
 
 bool program_version(int& major, int& minor) {
-    const std::wstring path = module_path();
-    DWORD handle = 0;
-    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &handle);
-    if (size == 0) return false;
-    std::vector<unsigned char> data(size);
-    if (!GetFileVersionInfoW(path.c_str(), 0, size, data.data())) return false;
-    VS_FIXEDFILEINFO* info = nullptr;
-    UINT len = 0;
-    if (!VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &len) || !info ||
-        len < sizeof(VS_FIXEDFILEINFO))
-        return false;
-    major = HIWORD(info->dwFileVersionMS);
-    minor = LOWORD(info->dwFileVersionMS);
+    // Read from the executable's own resource, which is mapped already: the
+    // version library would be one more library to load at every start.
+    HMODULE self = GetModuleHandleW(nullptr);
+    HRSRC res = FindResourceW(self, MAKEINTRESOURCEW(VS_VERSION_INFO), MAKEINTRESOURCEW(16));  // RT_VERSION
+    HGLOBAL loaded = res ? LoadResource(self, res) : nullptr;
+    const auto* data = static_cast<const unsigned char*>(loaded ? LockResource(loaded) : nullptr);
+    const DWORD size = res ? SizeofResource(self, res) : 0;
+    // VS_VERSIONINFO: three WORDs, the key L"VS_VERSION_INFO" with its end,
+    // padding to a DWORD, then the fixed part.
+    constexpr std::size_t kFixed = (6 + sizeof(L"VS_VERSION_INFO") + 3) & ~std::size_t{3};
+    if (!data || size < kFixed + sizeof(VS_FIXEDFILEINFO)) return false;
+    VS_FIXEDFILEINFO info;
+    std::memcpy(&info, data + kFixed, sizeof info);
+    if (info.dwSignature != 0xFEEF04BD) return false;
+    major = HIWORD(info.dwFileVersionMS);
+    minor = LOWORD(info.dwFileVersionMS);
     return true;
 }
 

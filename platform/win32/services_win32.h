@@ -29,6 +29,11 @@ private:
     std::function<HWND()> owner_;
 };
 
+// Enters the single-threaded apartment that the shell and the accessibility
+// service expect of a window thread, once, on first need, and stays in it
+// for the rest of the run. False when the thread cannot have one.
+bool enter_apartment();
+
 // The local time of day.
 class SystemClock : public Clock {
 public:

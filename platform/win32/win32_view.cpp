@@ -42,10 +42,7 @@ void annotate_name(HWND hwnd, std::string_view name) {
     static const GUID kAccPropServices = {0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
     static const GUID kIAccPropServices = {0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
     static const GUID kPropIdAccName = {0x608d3df8, 0x8128, 0x4aa7, {0xa4, 0x28, 0xf5, 0x5e, 0x49, 0x26, 0x72, 0x91}};
-    // The window thread is a single-threaded apartment, as the shell expects,
-    // for as long as the program runs: entered once, never left.
-    static const HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    if (FAILED(init) && init != RPC_E_CHANGED_MODE) return;
+    if (!enter_apartment()) return;
     IAccPropServices* services = nullptr;
     if (SUCCEEDED(CoCreateInstance(kAccPropServices, nullptr, CLSCTX_INPROC_SERVER, kIAccPropServices,
                                    reinterpret_cast<void**>(&services))) &&
@@ -55,6 +52,12 @@ void annotate_name(HWND hwnd, std::string_view name) {
         services->Release();
     }
 }
+
+// Whether a screen reader (any client of the accessibility interfaces) has
+// asked one of the program's windows for its accessible object. Until one
+// does, the names wait in the controls: the apartment, the accessibility
+// library and the annotation service cost a start that no reader hears.
+bool reader_seen = false;
 
 UINT dpi_of(HWND hwnd) {
     using F = UINT(WINAPI*)(HWND);
@@ -288,8 +291,12 @@ void Win32View::createControls() {
                                  nullptr);
         if (!c.hwnd) throw Failure(static_cast<int>(GetLastError()), "control");
         applyFont(c);
-        if (const std::string_view spoken = ui::accessible_name(spec_, *s); !spoken.empty())
-            annotate_name(c.hwnd, spoken);
+        // A reader's first request may come to any control: each one tells.
+        SetWindowSubclass(c.hwnd, &Win32View::controlProc, 0, reinterpret_cast<DWORD_PTR>(this));
+        if (const std::string_view spoken = ui::accessible_name(spec_, *s); !spoken.empty()) {
+            c.spoken = std::string(spoken);
+            if (reader_seen) annotate_name(c.hwnd, spoken);
+        }
         c.accepted = caption;
         if (s->kind == ControlKind::Image && s->appIcon) setPicture(spec_.idOf(*s), Picture::AppIcon);
         if (!s->tooltip.empty() && tooltip_) {
@@ -443,7 +450,23 @@ void Win32View::setControlName(ui::ControlId control, const std::string& name) {
     Control& c = at(control);
     if (c.spoken == name) return;
     c.spoken = name;
-    annotate_name(c.hwnd, name);
+    if (reader_seen) annotate_name(c.hwnd, name);
+}
+
+void Win32View::readerArrives() {
+    if (reader_seen) return;
+    reader_seen = true;
+    for (HWND w : system_.windows_)
+        if (auto* view = reinterpret_cast<Win32View*>(GetWindowLongPtrW(w, GWLP_USERDATA)))
+            for (const Control& c : view->controls_)
+                if (!c.spoken.empty()) annotate_name(c.hwnd, c.spoken);
+}
+
+LRESULT CALLBACK Win32View::controlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR view) {
+    // The names are in place before the system makes the control's
+    // accessible object, which reads them.
+    if (msg == WM_GETOBJECT) reinterpret_cast<Win32View*>(view)->readerArrives();
+    return DefSubclassProc(hwnd, msg, wp, lp);
 }
 
 void Win32View::setTimer(int ms) {
@@ -599,6 +622,9 @@ void Win32View::command(int command, int code, HWND from) {
 
 LRESULT Win32View::message(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
+        case WM_GETOBJECT:
+            readerArrives();
+            break;
         case WM_COMMAND:
             command(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp));
             return 0;

@@ -32,6 +32,8 @@ public:
     const std::string& spokenName(ui::ControlId control) const { return at(control).spoken; }
 
     static LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    // The subclass of each control: a screen reader's first request.
+    static LRESULT CALLBACK controlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR view);
 
 protected:
     void setControlText(ui::ControlId control, const std::string& text) override;
@@ -90,6 +92,10 @@ private:
     void typed(Control& c);
     void focusFirst();
     void command(int command, int code, HWND from);
+    // A screen reader has asked for an accessible object: every control of
+    // every window of the program gets its name now, and each new one as it
+    // is made.
+    void readerArrives();
     LRESULT message(UINT msg, WPARAM wp, LPARAM lp);
 
     Win32WindowSystem& system_;
