@@ -2,7 +2,7 @@
 # The program on a native Wayland session: sway started headless, swaybar as
 # the notification area, the program on Qt's Wayland platform.
 #   sway_test.sh PROGRAM ALARM_WAV POINTER SCREENSHOTS windows SCALE
-#   sway_test.sh PROGRAM ALARM_WAV POINTER SCREENSHOTS no-watcher|close-button|no-qt-wayland|compositor-lost
+#   sway_test.sh PROGRAM ALARM_WAV POINTER SCREENSHOTS no-watcher|close-button|no-qt-wayland|two-outputs|compositor-lost
 # windows SCALE: at that output scale, the main window (app_id
 #   org.ringvaka.Ringvaka, the focus on it), "Om...", "Välj ljud" and a
 #   message box show, the dialogs floating at their fixed sizes, each
@@ -20,6 +20,8 @@
 #   close button hides the window, as the close box does.
 # no-qt-wayland: with Qt's Wayland platforms missing, the program runs
 #   through XWayland, with no error box.
+# two-outputs: "Om..." moved from an output at scale 1 to one at scale 2
+#   shows its picture exactly as an "Om..." made on the second does.
 # compositor-lost: the compositor killed, the program ends by itself, as on a
 #   lost X server: no hang, no signal, no core.
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -196,6 +198,42 @@ no-qt-wayland)
     echo "the program's windows: $(views | jq -r '.name' | tr '\n' ' ')"
     [ "$(views | wc -l)" -eq 1 ] || fail "more windows than the main window showed: an error box?"
     kill -0 "$app" 2>/dev/null || fail "the program ended"
+    ;;
+two-outputs)
+    # Outputs at scales 1 and 2, side by side. "Om..." made on the first and
+    # moved to the second must show its picture as one made there does.
+    export WLR_HEADLESS_OUTPUTS=2
+    start_sway 1 bar 'output HEADLESS-2 resolution 2560x1600 position 1280,0 scale 2'
+    start_input
+    # The picture of "Om...", 32 pixels at 8,8 of its client area.
+    picture() {
+        local x y w h
+        read -r x y w h < <(client "Om..." floating)
+        shot "$1" $((x + 8)) $((y + 8)) 32 32
+    }
+    open_om() {
+        press_control Ringvaka Om
+        wait_view "Om..." yes floating || die "'Om...' did not show"
+        sleep 0.5
+    }
+    swaymsg focus output HEADLESS-1 >/dev/null
+    start_wl_program "$folder"
+    wait_view Ringvaka yes || { cat "$app_log"; die "no main window"; }
+    sleep 0.5
+    open_om
+    swaymsg '[title="Om..."] move container to output HEADLESS-2' >/dev/null
+    sleep 1
+    picture "$shots/wayland-1to2-frmom-picture.png"
+    press_in "Om..." 257 117 1 floating
+    wait_view "Om..." no floating || fail "'Om...' did not close"
+    swaymsg "[pid=$app_pid title=\"^Ringvaka\$\"] move container to output HEADLESS-2" >/dev/null
+    swaymsg focus output HEADLESS-2 >/dev/null
+    sleep 1
+    open_om
+    picture "$work/made.png"
+    differ="$(compare -metric AE "$work/made.png" "$shots/wayland-1to2-frmom-picture.png" null: 2>&1)"
+    echo "the moved picture differs from one made at scale 2 in $differ pixels"
+    [ "${differ%%.*}" = 0 ] || fail "the picture was not drawn again for the scale-2 output ($differ pixels differ)"
     ;;
 compositor-lost)
     start_sway "$scale" bar
