@@ -1,7 +1,9 @@
 // Ringvaka on Linux: the Qt program.
 #include <QApplication>
+#include <fontconfig/fontconfig.h>
 
 #include <csignal>
+#include <thread>
 
 #include "core/program_info.h"
 #include "platform/qt/caret.h"
@@ -22,6 +24,14 @@ int main(int argc, char** argv) {
     // handler rather than ignoring the signal, so that the programs started
     // at a ring get the default back.
     std::signal(SIGXFSZ, file_too_large);
+    // The first font anything asks for makes fontconfig read its whole
+    // configuration and every font folder's cache: a good part of the start,
+    // and none of it needs the display. It runs on a thread of its own while
+    // Qt connects to the display and loads its platform plugins, and is
+    // waited for before the program's font is chosen, the first font asked
+    // for (a configuration that the main thread asked for first would just
+    // be made twice, one copy kept).
+    std::jthread fonts([] { FcInit(); });
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ringvaka"));
     QApplication::setDesktopFileName(QString::fromLatin1(ringvaka::program::id));
@@ -32,6 +42,7 @@ int main(int argc, char** argv) {
     // Every window sets this font itself; as the default too, no widget ever
     // loads the system's default face first (a text box lays out its empty
     // text in the default font while it is being made).
+    fonts.join();
     QApplication::setFont(ringvaka::qt::program_font());
     QApplication::setWindowIcon(ringvaka::qt::picture_icon(ringvaka::Picture::AppIcon));
     // A caret left alone stops blinking, so a shown window with the focus in

@@ -40,6 +40,7 @@ ensure_packages() {
 RINGVAKA_RUN_PACKAGES=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-translations-l10n libgl-dev
+    libfontconfig-dev  # the program starts fontconfig on a thread of its own
     libpulse0 libpulse-dev libsndfile1 libsndfile1-dev  # the sound: PulseAudio's client library, libsndfile to decode
     xdg-utils  # xdg-open, which opens a document with the desktop's program for it
     librsvg2-bin imagemagick
