@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "services/services.h"
@@ -52,6 +53,10 @@ public:
 };
 
 // The icon in the notification area.
+// Qt's tray icon is made when it is first needed, and shown once the event
+// loop runs: making it asks the session bus for a StatusNotifierWatcher and
+// waits for the answer, and on an XEmbed tray showing it makes a window of its
+// own, so neither holds up the main window, shown at start right after.
 class QtTrayIcon : public QObject, public TrayIcon {
 public:
     QtTrayIcon();
@@ -61,10 +66,14 @@ public:
     void ShowIcon() override;
     bool available() const override;
     void remove();  // takes the icon away (at the program's end)
-    QSystemTrayIcon* icon() { return icon_; }
+    QSystemTrayIcon* icon();  // made now if it was not yet
 
 private:
-    QSystemTrayIcon* icon_;
+    QSystemTrayIcon* icon_ = nullptr;
+    QString toolTip_;
+    std::optional<Picture> picture_;
+    bool shown_ = false;  // shown, or to be shown when the event loop runs
+    bool showQueued_ = false;
 };
 
 // Hour and minute of the local time.

@@ -8,6 +8,7 @@
 
 #include <QIcon>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 #include <cerrno>
 #include <climits>
@@ -126,7 +127,13 @@ void DesktopLauncher::open(const std::string& path) {
 // rules let it, it asks for ContextMenu instead, which shows the window like
 // the other buttons. Xfce's panel does not: it hands a right press only to an
 // icon's own menu and otherwise opens its own.
-QtTrayIcon::QtTrayIcon() : icon_(new QSystemTrayIcon) {
+QtTrayIcon::QtTrayIcon() = default;
+
+QSystemTrayIcon* QtTrayIcon::icon() {
+    if (icon_) return icon_;
+    icon_ = new QSystemTrayIcon;
+    icon_->setToolTip(toolTip_);
+    if (picture_) icon_->setIcon(picture_icon(*picture_));
     QObject::connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
         int button = 1;
         switch (why) {
@@ -138,19 +145,42 @@ QtTrayIcon::QtTrayIcon() : icon_(new QSystemTrayIcon) {
         }
         raiseMouseDown(button);
     });
+    return icon_;
 }
 
 QtTrayIcon::~QtTrayIcon() { delete icon_; }
 
-void QtTrayIcon::ToolTipText(const std::string& text) { icon_->setToolTip(QString::fromStdString(text)); }
+void QtTrayIcon::ToolTipText(const std::string& text) {
+    toolTip_ = QString::fromStdString(text);
+    if (icon_) icon_->setToolTip(toolTip_);
+}
 
-void QtTrayIcon::IconPicture(Picture picture) { icon_->setIcon(picture_icon(picture)); }
+void QtTrayIcon::IconPicture(Picture picture) {
+    const QIcon pixels = picture_icon(picture);  // an unknown picture is refused now, not later
+    picture_ = picture;
+    if (icon_) icon_->setIcon(pixels);
+}
 
-void QtTrayIcon::ShowIcon() { icon_->show(); }
+void QtTrayIcon::ShowIcon() {
+    shown_ = true;
+    if (icon_) {
+        icon_->show();
+        return;
+    }
+    if (showQueued_) return;
+    showQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        showQueued_ = false;
+        if (shown_) icon()->show();
+    });
+}
 
 bool QtTrayIcon::available() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
-void QtTrayIcon::remove() { icon_->hide(); }
+void QtTrayIcon::remove() {
+    shown_ = false;
+    if (icon_) icon_->hide();
+}
 
 ClockTime LocalClock::now() {
     const std::time_t t = std::time(nullptr);
