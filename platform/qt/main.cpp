@@ -1,5 +1,6 @@
 // Ringvaka on Linux: the Qt program.
 #include <QApplication>
+#include <QImageReader>
 #include <fontconfig/fontconfig.h>
 
 #include <csignal>
@@ -33,6 +34,14 @@ int main(int argc, char** argv) {
     // be made twice, one copy kept).
     std::jthread fonts([] { FcInit(); });
     QApplication app(argc, argv);
+    // Qt's style draws the frames' borders from a PNG of its own, and the
+    // first image read loads every image-format plugin on the system to ask
+    // each whether it reads the file. They are loaded now on a thread of
+    // their own, while the windows are made, so the first drawing does not
+    // wait for them. Every plugin folder stays searched, for the plugins Qt
+    // loads later (Wayland's shell integration and decorations, input
+    // methods, platform themes, the image formats an icon theme needs).
+    std::jthread image_plugins([] { QImageReader::supportedImageFormats(); });
     QApplication::setApplicationName(QStringLiteral("Ringvaka"));
     QApplication::setDesktopFileName(QString::fromLatin1(ringvaka::program::id));
     // The window stays loaded while hidden; only Avsluta (or the system's close
