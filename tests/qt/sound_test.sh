@@ -185,7 +185,7 @@ echo "descriptors: $before after the first ring, $after after the table"
 
 # The stream is Ringvaka's, in the role "alarm", with the program's id and
 # icon: a muted "system sounds" volume (the role "event") does not silence it.
-secs=3 tone -b 16 "$sounds/long.wav"
+secs=8 tone -b 16 "$sounds/long.wav"
 ask "ring $sounds/long.wav"
 stream=""
 for _ in $(seq 40); do
@@ -234,7 +234,9 @@ for sig in KILL TERM; do
 done
 
 # Frozen: every play returns at once; running again, the server holds no
-# stream of ours, and the next ring is heard.
+# stream of ours (the last sound asked for, 8 s long, is not left to play
+# late: what the server did not start in time is given up), and the next
+# ring is heard.
 kill -STOP "$server_pid"
 slow=0
 for i in 1 2 3 4 5; do
@@ -248,7 +250,7 @@ ask "sleep 4"
 [ "$slow" -eq 0 ] || fail "$slow plays waited for the frozen server"
 kill -CONT "$server_pid"
 left=0
-for _ in $(seq 50); do
+for _ in $(seq 25); do
     left=$(ringvaka_streams)
     [ "$left" -eq 0 ] && [ "$(pactl list clients 2>/dev/null | grep -c 'application.name = "Ringvaka"')" -le 1 ] && break
     sleep 0.1
