@@ -265,6 +265,13 @@ record_start() {
     rec_pid=$!
     pids+=($rec_pid)
     sleep 1.5
+    # On a loaded machine the recorder may take longer to deliver: until it
+    # has recorded a tenth of a second (48 kHz stereo 16-bit), up to 5 s more.
+    local _
+    for _ in $(seq 50); do
+        [ "$(stat -c %s "$rec_file" 2>/dev/null || echo 0)" -gt 19244 ] && break
+        sleep 0.1
+    done
 }
 record_stop() {
     kill "$rec_pid" 2>/dev/null
