@@ -11,11 +11,26 @@
 #include <vector>
 
 #include "core/alarm.h"
+#include "storage/codepage.h"
 
 namespace ringvaka::fs {
 
-// Lists the folder that the pattern names for regular, non-hidden (and
-// non-system) entries that match its last part; see fil_finns.
+// One entry of a folder. hidden is this platform's rule, decided here once:
+// a name that starts with '.' on POSIX systems, the hidden or the system
+// attribute on Windows.
+struct FolderEntry {
+    enum Kind { Folder, File, Other };  // Other: a device, a socket, a link that leads nowhere
+    std::string name;
+    Kind kind = File;
+    bool hidden = false;
+};
+// The entries of a folder but "." and "..", in no order, a link counted as
+// what it leads to; false, with the platform's error number, when the folder
+// cannot be listed.
+bool list_folder(const std::string& folder, std::vector<FolderEntry>& entries, int& error);
+
+// Lists the folder that the pattern names for regular, non-hidden entries
+// that match its last part; see fil_finns.
 FileAnswer list_pattern(const std::string& pattern);
 
 // The whole file as bytes, or nothing when it cannot be opened or read.
@@ -69,26 +84,5 @@ bool is_folder(const std::string& path);
 // its owner only (mode 0700); folders that exist stay as they are. Returns
 // whether path is a folder afterwards.
 bool make_private_folders(const std::string& path);
-
-// The program's one conversion to its 8-bit code page: the system's ANSI
-// code page on Windows, Windows-1252 elsewhere. Used for the settings files,
-// and on Windows for the sound and the shell. A character the code page
-// lacks becomes one '?' (a character beyond the 16-bit range too), never a
-// look-alike; so does each byte that is not part of a UTF-8 character.
-struct AnsiText {
-    std::string bytes;
-    bool exact;  // the code page holds every character of a well-formed text
-};
-AnsiText encode_ansi(std::string_view utf8);
-inline std::string to_ansi(std::string_view utf8) { return encode_ansi(utf8).bytes; }
-// The text in the code page when it holds every character, or nothing.
-inline std::optional<std::string> to_ansi_exactly(std::string_view utf8) {
-    AnsiText a = encode_ansi(utf8);
-    if (!a.exact) return std::nullopt;
-    return std::move(a.bytes);
-}
-// The ANSI code page to UTF-8.
-std::string from_ansi(const std::string& bytes);
-std::string from_ansi(std::string_view bytes);
 
 }  // namespace ringvaka::fs

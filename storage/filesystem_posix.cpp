@@ -1,8 +1,6 @@
 // The file-system seam on POSIX systems: folder listing with opendir/readdir,
-// whole-file reads, the calls of a save (a flushed temporary file and rename,
-// or a rewrite in place), and Windows-1252 conversion with tables taken from
-// iconv (POSIX systems have no ANSI code page; a Swedish Windows system uses
-// Windows-1252).
+// whole-file reads, and the calls of a save (a flushed temporary file and
+// rename, or a rewrite in place).
 #include "storage/filesystem.h"
 #include "storage/saving.h"
 
@@ -10,7 +8,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <iconv.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,122 +53,65 @@ std::string name_of(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// ---------------------------------------------------------------- code page
-
-// Windows-1252 to UTF-8 for each byte, filled once from iconv, and the way
-// back. The five bytes that Windows-1252 leaves undefined (0x81, 0x8D, 0x8F,
-// 0x90, 0x9D), which glibc's iconv rejects, read as U+0081 ... like Windows
-// reads them, and are written back as the same byte. iconv is asked once per
-// byte value, not once per character of a text: a call for each character it
-// rejects made a long file of such bytes take many seconds.
-struct DecodeTable {
-    struct Entry {
-        unsigned char length;
-        char bytes[3];
-    };
-    std::array<Entry, 256> utf8;
-    DecodeTable() {
-        iconv_t cd = iconv_open("UTF-8", "WINDOWS-1252");
-        for (int b = 0; b < 256; ++b) {
-            std::string out;
-            if (cd != reinterpret_cast<iconv_t>(-1)) {
-                char in = static_cast<char>(b);
-                char buf[8];
-                char* inp = &in;
-                char* outp = buf;
-                std::size_t inleft = 1, outleft = sizeof buf;
-                if (iconv(cd, &inp, &inleft, &outp, &outleft) != static_cast<std::size_t>(-1))
-                    out.assign(buf, static_cast<std::size_t>(outp - buf));
-            }
-            if (out.empty() || out.size() > 3) {
-                // Undefined in the code page (or no converter at all): the
-                // byte stands for the code point of the same number.
-                if (b < 0x80) {
-                    out = std::string(1, static_cast<char>(b));
-                } else {
-                    out = {static_cast<char>(0xC0 | (b >> 6)), static_cast<char>(0x80 | (b & 0x3F))};
-                }
-            }
-            Entry& e = utf8[static_cast<std::size_t>(b)];
-            e.length = static_cast<unsigned char>(out.size());
-            for (std::size_t k = 0; k < out.size(); ++k) e.bytes[k] = out[k];
-        }
-        if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
-        // The way back: each code point the code page holds, with its byte.
-        for (int b = 0; b < 256; ++b) {
-            const Entry& e = utf8[static_cast<std::size_t>(b)];
-            const Tecken t = läs_tecken(std::string_view(e.bytes, e.length), 0);
-            if (!t.giltigt || t.längd != e.length) continue;
-            const char32_t cp = t.kod;
-            if (cp < 0x100) {
-                low[cp] = static_cast<char>(b);
-                low_set[cp] = true;
-            } else {
-                high.push_back({cp, static_cast<char>(b)});
-            }
-        }
-    }
-
-    // The byte for a code point, or nothing when the code page lacks it.
-    std::optional<char> encode(char32_t cp) const {
-        if (cp < 0x100) {
-            if (low_set[cp]) return low[cp];
-            return std::nullopt;
-        }
-        for (const auto& [c, b] : high)
-            if (c == cp) return b;
-        return std::nullopt;
-    }
-
-    std::array<char, 256> low{};
-    std::array<bool, 256> low_set{};
-    std::vector<std::pair<char32_t, char>> high;  // some 30 entries
-};
-
-const DecodeTable& decode_table() {
-    static const DecodeTable table;
-    return table;
-}
-
 }  // namespace
+
+namespace {
+bool hidden_name(std::string_view name) { return !name.empty() && name[0] == '.'; }
+}  // namespace
+
+bool list_folder(const std::string& folder, std::vector<FolderEntry>& entries, int& error) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        error = errno;
+        return false;
+    }
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (entry == nullptr) {
+            error = errno;
+            break;
+        }
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        FolderEntry e{std::string(name), FolderEntry::Other, hidden_name(name)};
+        if (entry->d_type == DT_DIR) {
+            e.kind = FolderEntry::Folder;
+        } else if (entry->d_type == DT_REG) {
+            e.kind = FolderEntry::File;
+        } else if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat st;  // a link that leads nowhere stays Other
+            if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0)
+                e.kind = S_ISDIR(st.st_mode) ? FolderEntry::Folder : S_ISREG(st.st_mode) ? FolderEntry::File
+                                                                                          : FolderEntry::Other;
+        }
+        entries.push_back(std::move(e));
+    }
+    ::closedir(dir);
+    return error == 0;
+}
 
 FileAnswer list_pattern(const std::string& pattern) {
     const auto slash = pattern.rfind('/');
-    std::string folder = folder_of(pattern);
     std::string last = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
     if (last.empty()) last = "*";  // "folder/" lists the folder's files
 
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) {
+    std::vector<FolderEntry> entries;
+    int error = 0;
+    if (!list_folder(folder_of(pattern), entries, error)) {
         // A missing folder (or a file named as a folder) means the file is not
         // there, which is what a user who mistyped a folder expects to hear.
         // Anything else that keeps the folder from being listed (no access, a
         // symbolic-link loop, a name too long, an I/O error) is a failure with
         // its error number.
-        const int err = errno;
-        if (err == ENOENT || err == ENOTDIR) return {FileAnswer::NotFound, 0};
-        return {FileAnswer::Failed, err};
+        if (error == ENOENT || error == ENOTDIR) return {FileAnswer::NotFound, 0};
+        return {FileAnswer::Failed, error};
     }
-    FileAnswer answer{FileAnswer::NotFound, 0};
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir);
-        if (entry == nullptr) {
-            if (errno != 0) answer = {FileAnswer::Failed, errno};
-            break;
-        }
-        const std::string_view name = entry->d_name;
-        if (name.empty() || name[0] == '.') continue;  // hidden, and "." and ".."
+    for (const FolderEntry& e : entries)
         // Names on this system differ by letter case.
-        if (!matchar_mönster(last, name, Skiftläge::Skiljer)) continue;
-        struct stat st;
-        if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode)) {
-            answer = {FileAnswer::Found, 0};
-            break;
-        }
-    }
-    ::closedir(dir);
-    return answer;
+        if (e.kind == FolderEntry::File && !e.hidden && matchar_mönster(last, e.name, Skiftläge::Skiljer))
+            return {FileAnswer::Found, 0};
+    return {FileAnswer::NotFound, 0};
 }
 
 std::optional<std::string> read_bytes(const std::string& path) {
@@ -351,49 +291,5 @@ bool make_private_folders(const std::string& path) {
     if (slash != std::string::npos && slash > 0 && !make_private_folders(path.substr(0, slash))) return false;
     return ::mkdir(path.c_str(), 0700) == 0 || (errno == EEXIST && is_folder(path));
 }
-
-// The text in Windows-1252; a character the code page lacks, and a byte that
-// is not UTF-8, is one '?' and makes the text not exact.
-AnsiText encode_ansi(std::string_view utf8) {
-    bool exact = true;
-    const DecodeTable& table = decode_table();
-    std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        const Tecken t = läs_tecken(utf8, i);
-        i += t.längd;
-        const std::optional<char> b = t.giltigt ? table.encode(t.kod) : std::nullopt;
-        if (!b) exact = false;
-        out += b.value_or('?');
-    }
-    return {std::move(out), exact};
-}
-
-std::string from_ansi(std::string_view bytes) {
-    const DecodeTable& table = decode_table();
-    // Two passes, the size first; runs of ASCII are copied as they stand.
-    std::size_t size = bytes.size();
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) size += table.utf8[static_cast<unsigned char>(c)].length - 1u;
-    }
-    std::string out(size, '\0');
-    char* to = out.data();
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        std::size_t run = i;
-        while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80) ++run;
-        if (run > i) {
-            std::memcpy(to, bytes.data() + i, run - i);
-            to += run - i;
-            i = run;
-            continue;
-        }
-        const auto& e = table.utf8[static_cast<unsigned char>(bytes[i++])];
-        for (unsigned k = 0; k < e.length; ++k) *to++ = e.bytes[k];
-    }
-    return out;
-}
-
-std::string from_ansi(const std::string& bytes) { return from_ansi(std::string_view(bytes)); }
 
 }  // namespace ringvaka::fs

@@ -1,8 +1,7 @@
 // The file-system seam on Windows: FindFirstFileW listing, whole-file reads,
-// the calls of a save (a flushed temporary file and MoveFileExW, or a rewrite
-// in place), and the ANSI code page through the system's converters. Paths
-// are UTF-8 in memory and go to the wide functions, so no name is lost to the
-// code page.
+// and the calls of a save (a flushed temporary file and MoveFileExW, or a
+// rewrite in place). Paths are UTF-8 in memory and go to the wide functions
+// (storage/utf16.h), so no name is lost to the code page.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "storage/filesystem.h"
+#include "storage/utf16.h"
 
 #include "core/tecken.h"
 #include "storage/saving.h"
@@ -20,51 +20,8 @@
 namespace ringvaka::fs {
 namespace {
 
-// The converters take int lengths; longer texts go in pieces.
-constexpr std::size_t kPiece = 1u << 26;
-
-std::wstring widen(const char* s, std::size_t n, UINT codepage) {
-    std::wstring out;
-    std::size_t done = 0;
-    while (done < n) {
-        std::size_t len = n - done < kPiece ? n - done : kPiece;
-        if (codepage == CP_UTF8 && done + len < n) {
-            // Do not split a UTF-8 sequence between two pieces.
-            while (len > 1 && (static_cast<unsigned char>(s[done + len]) & 0xC0) == 0x80) --len;
-        }
-        const int need = MultiByteToWideChar(codepage, 0, s + done, static_cast<int>(len), nullptr, 0);
-        if (need > 0) {
-            const std::size_t at = out.size();
-            out.resize(at + static_cast<std::size_t>(need));
-            MultiByteToWideChar(codepage, 0, s + done, static_cast<int>(len), out.data() + at, need);
-        }
-        done += len;
-    }
-    return out;
-}
-
-std::string narrow(const std::wstring& w, UINT codepage) {
-    std::string out;
-    std::size_t done = 0;
-    const DWORD flags = codepage == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
-    while (done < w.size()) {
-        std::size_t len = w.size() - done < kPiece ? w.size() - done : kPiece;
-        if (done + len < w.size() && IS_HIGH_SURROGATE(w[done + len - 1])) --len;
-        const wchar_t* p = w.data() + done;
-        const int need = WideCharToMultiByte(codepage, flags, p, static_cast<int>(len), nullptr, 0,
-                                             nullptr, nullptr);
-        if (need > 0) {
-            const std::size_t at = out.size();
-            out.resize(at + static_cast<std::size_t>(need));
-            WideCharToMultiByte(codepage, flags, p, static_cast<int>(len), out.data() + at, need,
-                                nullptr, nullptr);
-        }
-        done += len;
-    }
-    return out;
-}
-
-std::wstring wide_path(const std::string& utf8) { return widen(utf8.data(), utf8.size(), CP_UTF8); }
+std::wstring wide_path(const std::string& utf8) { return widen(utf8); }
+std::string utf8_of(const std::wstring& w) { return narrow(w); }
 
 std::wstring folder_of(const std::wstring& path) {
     const auto sep = path.find_last_of(L"\\/");
@@ -90,7 +47,38 @@ bool write_all(HANDLE h, const std::string& bytes) {
     return true;
 }
 
+// What this platform hides from a person: the hidden and the system
+// attribute (dot-files show as hidden under Wine).
+bool hidden_attributes(DWORD attributes) {
+    return (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
+}
+
 }  // namespace
+
+bool list_folder(const std::string& folder, std::vector<FolderEntry>& entries, int& error) {
+    std::wstring ask = wide_path(folder);
+    if (ask.empty()) {
+        error = ERROR_PATH_NOT_FOUND;
+        return false;
+    }
+    ask += ask.back() == L'\\' ? L"*" : L"\\*";
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(ask.c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) {
+        // An empty drive has not even "." to list: it is there all the same.
+        error = static_cast<int>(GetLastError());
+        return error == ERROR_FILE_NOT_FOUND;
+    }
+    do {
+        const std::wstring name = data.cFileName;
+        if (name == L"." || name == L"..") continue;
+        const bool isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        entries.push_back({utf8_of(name), isFolder ? FolderEntry::Folder : FolderEntry::File,
+                           hidden_attributes(data.dwFileAttributes)});
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return true;
+}
 
 FileAnswer list_pattern(const std::string& pattern) {
     std::wstring wpattern = wide_path(pattern);
@@ -119,10 +107,9 @@ FileAnswer list_pattern(const std::string& pattern) {
         }
         return answer_for(err);
     }
-    constexpr DWORD kSkipped = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
     FileAnswer answer{FileAnswer::NotFound, 0};
     for (;;) {
-        if ((data.dwFileAttributes & kSkipped) == 0) {
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && !hidden_attributes(data.dwFileAttributes)) {
             answer = {FileAnswer::Found, 0};
             break;
         }
@@ -161,8 +148,6 @@ std::optional<std::string> read_bytes(const std::string& path) {
 // ---------------------------------------------------------------- saving
 
 namespace {
-
-std::string utf8_of(const std::wstring& w) { return narrow(w, CP_UTF8); }
 
 // A name in a folder as the program holds it (UTF-8), for the wide calls.
 std::wstring in_folder(const std::string& folder, const std::string& name) {
@@ -383,59 +368,5 @@ bool make_private_folders(const std::string& path) {
         return false;
     return CreateDirectoryW(wide_path(path).c_str(), nullptr) != 0 || is_folder(path);
 }
-
-// The text in the ANSI code page. A character the code page lacks becomes
-// one '?' and makes the text not exact: the system's converter is asked for
-// no best-fit characters and tells when it used its substitute; a character
-// beyond the 16-bit range (two UTF-16 units, but one character) and a byte
-// that is not UTF-8 are each one '?' before it sees them.
-AnsiText encode_ansi(std::string_view utf8) {
-    bool exact = true;
-    const UINT acp = GetACP();
-    std::wstring w;
-    w.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        const Tecken t = läs_tecken(utf8, i);
-        i += t.längd;
-        if (!t.giltigt) {
-            exact = false;
-            w += L'?';
-        } else if (t.kod > 0xFFFF && acp != CP_UTF8) {
-            exact = false;
-            w += L'?';
-        } else if (t.kod > 0xFFFF) {
-            w += static_cast<wchar_t>(0xD800 + ((t.kod - 0x10000) >> 10));
-            w += static_cast<wchar_t>(0xDC00 + ((t.kod - 0x10000) & 0x3FF));
-        } else {
-            w += static_cast<wchar_t>(t.kod);
-        }
-    }
-    if (acp == CP_UTF8) return {narrow(w, CP_UTF8), exact};
-
-    std::string out;
-    std::size_t done = 0;
-    while (done < w.size()) {
-        const std::size_t len = w.size() - done < kPiece ? w.size() - done : kPiece;
-        const wchar_t* p = w.data() + done;
-        BOOL substituted = FALSE;
-        const int need = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, p, static_cast<int>(len), nullptr,
-                                             0, nullptr, nullptr);
-        if (need > 0) {
-            const std::size_t at = out.size();
-            out.resize(at + static_cast<std::size_t>(need));
-            WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, p, static_cast<int>(len), out.data() + at, need,
-                                nullptr, &substituted);
-        }
-        if (substituted) exact = false;
-        done += len;
-    }
-    return {std::move(out), exact};
-}
-
-std::string from_ansi(std::string_view bytes) {
-    return narrow(widen(bytes.data(), bytes.size(), CP_ACP), CP_UTF8);
-}
-
-std::string from_ansi(const std::string& bytes) { return from_ansi(std::string_view(bytes)); }
 
 }  // namespace ringvaka::fs

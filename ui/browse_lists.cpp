@@ -8,9 +8,6 @@
 namespace ringvaka::ui {
 namespace {
 
-char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-bool letter_ascii(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 // The order of both lists: letter case aside, then byte order, so that the
 // order never depends on how the system happened to return the names.
 bool listed_before(const std::string& a, const std::string& b) {
@@ -45,44 +42,7 @@ std::vector<std::string> patterns_of(const std::string& text) {
 
 }  // namespace
 
-std::size_t root_length(PathStyle style, const std::string& path) {
-    if (style == PathStyle::Posix) return path.empty() || path[0] != '/' ? 0 : 1;
-    if (path.size() >= 2 && letter_ascii(path[0]) && path[1] == ':')
-        return path.size() >= 3 && path[2] == '\\' ? 3 : 2;
-    if (path.rfind("\\\\", 0) == 0) {  // \\server\share
-        std::size_t s = path.find('\\', 2);
-        if (s == std::string::npos) return path.size();
-        s = path.find('\\', s + 1);
-        return s == std::string::npos ? path.size() : s;
-    }
-    return 0;
-}
-
-std::string plain_folder(PathStyle style, const std::string& absolute) {
-    const char sep = style == PathStyle::Windows ? '\\' : '/';
-    const std::size_t rootEnd = root_length(style, absolute);
-    std::vector<std::string> parts;
-    std::size_t i = rootEnd;
-    while (i <= absolute.size()) {
-        std::size_t j = absolute.find(sep, i);
-        if (j == std::string::npos) j = absolute.size();
-        const std::string part = absolute.substr(i, j - i);
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        i = j + 1;
-    }
-    std::string out = absolute.substr(0, rootEnd);
-    for (const auto& part : parts) {
-        if (!out.empty() && out.back() != sep) out += sep;
-        out += part;
-    }
-    return out;
-}
-
-BrowseLists::BrowseLists(PathStyle style) : style_(style), separator_(style == PathStyle::Windows ? '\\' : '/') {}
+BrowseLists::BrowseLists(PathStyle style) : style_(style) {}
 
 void BrowseLists::attach(Form& form) {
     form_ = &form;
@@ -128,23 +88,6 @@ BrowseList BrowseLists::list(ControlId control) const {
     return *l;
 }
 
-// ---- Paths ----
-
-bool BrowseLists::inside(const std::string& folder, const std::string& root) const {
-    if (root.empty() || folder.size() < root.size()) return false;
-    for (std::size_t i = 0; i < root.size(); ++i) {
-        const bool same = style_ == PathStyle::Windows ? lower_ascii(folder[i]) == lower_ascii(root[i])
-                                                        : folder[i] == root[i];
-        if (!same) return false;
-    }
-    return folder.size() == root.size() || root.back() == separator_ || folder[root.size()] == separator_;
-}
-
-std::string BrowseLists::joined(const std::string& folder, const std::string& name) const {
-    if (!folder.empty() && folder.back() == separator_) return folder + name;
-    return folder + separator_ + name;
-}
-
 // ---- Drives ----
 
 std::optional<std::size_t> BrowseLists::driveByLabel(const std::string& text) const {
@@ -152,10 +95,9 @@ std::optional<std::size_t> BrowseLists::driveByLabel(const std::string& text) co
         if (drives_[i].label == text) return i;
     // A drive letter with its colon ("c:", "c: [System]") names that drive
     // as well, whatever its label.
-    if (style_ == PathStyle::Windows && text.size() >= 2 && letter_ascii(text[0]) && text[1] == ':' &&
-        (text.size() == 2 || text[2] == ' ')) {
+    if (style_ == PathStyle::Windows && is_drive_name(text)) {
         for (std::size_t i = 0; i < drives_.size(); ++i)
-            if (!drives_[i].root.empty() && lower_ascii(drives_[i].root[0]) == lower_ascii(text[0])) return i;
+            if (same_drive_letter(drives_[i].root, text)) return i;
     }
     return std::nullopt;
 }
@@ -163,7 +105,7 @@ std::optional<std::size_t> BrowseLists::driveByLabel(const std::string& text) co
 std::optional<std::size_t> BrowseLists::driveHolding(const std::string& folder) const {
     std::optional<std::size_t> best;
     for (std::size_t i = 0; i < drives_.size(); ++i)
-        if (inside(folder, drives_[i].root) && (!best || drives_[i].root.size() > drives_[*best].root.size()))
+        if (path_inside(style_, folder, drives_[i].root) && (!best || drives_[i].root.size() > drives_[*best].root.size()))
             best = i;
     return best;
 }
@@ -175,12 +117,11 @@ std::optional<std::size_t> BrowseLists::driveNamedBy(const std::string& text) {
     if (const auto d = driveByLabel(text)) return d;
     if (text.empty()) return std::nullopt;
     if (style_ == PathStyle::Windows) {
-        if (!letter_ascii(text[0])) return std::nullopt;
         for (std::size_t i = 0; i < drives_.size(); ++i)
-            if (!drives_[i].root.empty() && lower_ascii(drives_[i].root[0]) == lower_ascii(text[0])) return i;
+            if (same_drive_letter(drives_[i].root, text)) return i;
         return std::nullopt;
     }
-    if (text[0] != separator_) return std::nullopt;
+    if (text[0] != separator(style_)) return std::nullopt;
     const auto folder = absolute(text);
     return folder ? driveHolding(*folder) : std::nullopt;
 }
@@ -224,11 +165,11 @@ void BrowseLists::showFolder(const std::string& folder, const std::vector<Entry>
     if (rootEnd > 0) folderItems_.push_back({folder.substr(0, rootEnd), folder.substr(0, rootEnd), depth++, true});
     std::size_t start = rootEnd;
     while (start < folder.size()) {
-        if (folder[start] == separator_) {
+        if (folder[start] == separator(style_)) {
             ++start;
             continue;
         }
-        std::size_t end = folder.find(separator_, start);
+        std::size_t end = folder.find(separator(style_), start);
         if (end == std::string::npos) end = folder.size();
         folderItems_.push_back({folder.substr(start, end - start), folder.substr(0, end), depth++, true});
         start = end + 1;
@@ -239,7 +180,7 @@ void BrowseLists::showFolder(const std::string& folder, const std::vector<Entry>
     for (const Entry& e : entries)
         if (e.kind == Entry::Folder && !e.hidden) subs.push_back(e.name);
     std::sort(subs.begin(), subs.end(), listed_before);
-    for (const auto& s : subs) folderItems_.push_back({s, joined(folder, s), depth, false});
+    for (const auto& s : subs) folderItems_.push_back({s, path_joined(style_, folder, s), depth, false});
     folder_ = folder;
     changed(BrowseList::Folders);
 }

@@ -14,22 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "storage/filesystem.h"
+#include "ui/paths.h"
 #include "ui/view.h"
 
 namespace ringvaka::ui {
 
 enum class BrowseList { Drives, Folders, Files };
-
-// How a platform writes paths: POSIX ("/", "/home/anna") or Windows ("c:\",
-// "c:\Ljud", "\\server\share"; names compared regardless of letter case).
-enum class PathStyle { Posix, Windows };
-
-// How long the root of a path is: "/" (1), "c:\" (3), "\\server\share"; 0
-// for a relative path.
-std::size_t root_length(PathStyle style, const std::string& path);
-// An absolute path written plainly: "." and ".." resolved (never above the
-// root), doubled and trailing separators dropped (a root keeps its own).
-std::string plain_folder(PathStyle style, const std::string& absolute);
 
 class BrowseLists {
 public:
@@ -44,12 +35,9 @@ public:
         std::string root;   // the drive's top folder: "c:\", "/home/anna"
         friend bool operator==(const Drive&, const Drive&) = default;
     };
-    struct Entry {
-        enum Kind { Folder, File, Other };
-        std::string name;
-        Kind kind = File;
-        bool hidden = false;  // hidden or system: never listed
-    };
+    // A folder's entry as the platform's file system gives it; a hidden one
+    // is never listed.
+    using Entry = fs::FolderEntry;
     struct FolderItem {
         std::string name;  // "c:\", "Ljud"; the view indents it by depth
         std::string path;
@@ -122,8 +110,6 @@ private:
     std::optional<std::size_t> driveNamedBy(const std::string& text);
     std::optional<std::size_t> driveHolding(const std::string& folder) const;
     std::optional<std::size_t> driveByLabel(const std::string& text) const;
-    bool inside(const std::string& folder, const std::string& root) const;
-    std::string joined(const std::string& folder, const std::string& name) const;
     void remember(const std::string& folder);
     void showFolder(const std::string& folder, const std::vector<Entry>& entries);
     void showFiles(const std::vector<Entry>& entries);
@@ -133,7 +119,6 @@ private:
     BrowseList list(ControlId control) const;
 
     PathStyle style_;
-    char separator_;
     Form* form_ = nullptr;
     std::optional<ControlId> ids_[3];  // the list controls by BrowseList
 

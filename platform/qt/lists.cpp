@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QKeyEvent>
@@ -15,6 +14,8 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+
+#include "storage/filesystem.h"
 
 
 namespace ringvaka::qt {
@@ -62,11 +63,6 @@ bool system_area(const std::string& mount) {
 std::string last_part(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool is_folder(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Indents an item by its depth: the whole item, icon and name, moves in,
@@ -136,7 +132,7 @@ std::vector<Drive> system_drives() {
     std::ifstream in("/proc/self/mounts");
     std::stringstream text;
     text << in.rdbuf();
-    return drives_from_mounts(text.str(), home, is_folder);
+    return drives_from_mounts(text.str(), home, fs::is_folder);
 }
 
 // ---- The file system's answers ----
@@ -160,22 +156,8 @@ std::optional<std::string> PosixBrowseLists::absolute(const std::string& text) {
 }
 
 bool PosixBrowseLists::listFolder(const std::string& folder, std::vector<Entry>& entries) {
-    DIR* d = ::opendir(folder.c_str());
-    if (!d) return false;
-    while (const dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        Entry entry{name, Entry::Other, name[0] == '.'};
-        struct stat st {};
-        const std::string full = (folder == "/" ? "" : folder) + "/" + name;
-        if (::stat(full.c_str(), &st) == 0) {  // a dangling link stays Other: nothing to offer
-            if (S_ISDIR(st.st_mode)) entry.kind = Entry::Folder;
-            else if (S_ISREG(st.st_mode)) entry.kind = Entry::File;
-        }
-        entries.push_back(std::move(entry));
-    }
-    ::closedir(d);
-    return true;
+    int error = 0;
+    return fs::list_folder(folder, entries, error);
 }
 
 // ---- The widgets ----

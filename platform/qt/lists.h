@@ -34,9 +34,9 @@ std::string normal_folder(const std::string& path);
 // The drives of this system, from /proc/self/mounts and $HOME.
 std::vector<Drive> system_drives();
 
-// The list model over this system's file system: dot-named entries are the
-// hidden ones, a link counts as what it points to, and a drive is ready when
-// its mount folder can be listed.
+// The list model over this system's file system (a folder's entries from
+// storage's fs::list_folder); a drive is ready when its mount folder can be
+// opened.
 class PosixBrowseLists : public ui::BrowseLists {
 public:
     PosixBrowseLists() : BrowseLists(ui::PathStyle::Posix) {}

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "platform/win32/text.h"
+#include "storage/filesystem.h"
 
 namespace ringvaka::win32 {
 namespace {
@@ -62,22 +63,8 @@ std::optional<std::string> Win32BrowseLists::absolute(const std::string& text) {
 }
 
 bool Win32BrowseLists::listFolder(const std::string& folder, std::vector<Entry>& entries) {
-    std::wstring ask = widen(folder);
-    if (ask.empty()) return false;
-    ask += ask.back() == L'\\' ? L"*" : L"\\*";
-    WIN32_FIND_DATAW fd;
-    HANDLE h = FindFirstFileW(ask.c_str(), &fd);
-    // An empty drive has not even "." to list: it is there all the same.
-    if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
-    do {
-        const std::wstring name = fd.cFileName;
-        if (name == L"." || name == L"..") continue;
-        const bool folderEntry = (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        entries.push_back({narrow(name), folderEntry ? Entry::Folder : Entry::File,
-                           (fd.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0});
-    } while (FindNextFileW(h, &fd));
-    FindClose(h);
-    return true;
+    int error = 0;
+    return fs::list_folder(folder, entries, error);
 }
 
 // ---- Showing the model ----

@@ -1,6 +1,6 @@
 // The browse dialog's three lists on Windows: the file-system answers that
-// the shared list model asks for (the drives and their labels, a folder's
-// entries with their hidden and system attributes), and the drawing of the
+// the shared list model asks for (the drives and their labels; a folder's
+// entries come from storage's fs::list_folder), and the drawing of the
 // folder list, which indents each name by its depth.
 #pragma once
 

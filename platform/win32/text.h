@@ -1,14 +1,14 @@
 // Text conversions at the edge of the Windows API. The program holds UTF-8;
-// windows take UTF-16 (the wide API). The ANSI code page, for the sound and
-// the shell, is the settings files' conversion (storage/filesystem.h).
+// windows take UTF-16 (the wide API), converted by storage's one converter
+// (storage/utf16.h). The ANSI code page, for the sound and the shell, is the
+// settings files' conversion (storage/codepage.h).
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "storage/utf16.h"
 
 namespace ringvaka::win32 {
 
-std::wstring widen(std::string_view utf8);
-std::string narrow(std::wstring_view utf16);
+using fs::narrow;
+using fs::widen;
 
 }  // namespace ringvaka::win32

@@ -67,12 +67,17 @@ public:
     // The screen's dots per inch; the layout is checked at 96.
     virtual int dpi() = 0;
 
+    // The program's window system, for a window of a form of a test's own.
+    virtual ui::WindowSystem& windows() = 0;
+
     // What the user does. A control is one of the window's table.
     virtual void click(Window w, ui::ControlId control) = 0;        // a mouse press on a button
     virtual void focus(Window w, ui::ControlId control) = 0;        // as by a click into it
     virtual void key(Window w, Key k) = 0;                              // to the control with the focus
     virtual void type(Window w, ui::ControlId control, const std::string& text) = 0;  // at the end
     virtual void closeBox(Window w) = 0;
+    virtual void press(ui::FormView& view, ui::ControlId button) = 0;   // a button of a test's own window
+    virtual void typeAhead(Window w, ui::ControlId list, char key) = 0;  // a key typed into a list, a new search
     virtual void pressTray(int button) = 0;                             // 1 left, 2 right
     virtual void chooseFile(const std::string& name) = 0;               // in the browse dialog's file list
     virtual void openFolder(const std::string& name) = 0;               // in its folder list
@@ -92,6 +97,10 @@ public:
     virtual std::string focused(Window w) = 0;                          // a control name, or ""
     virtual std::vector<std::string> files() = 0;                       // the file list's items
     virtual std::vector<std::string> folders() = 0;                     // the folder list's items
+    virtual std::string chosenItem(Window w, ui::ControlId list) = 0;   // the item chosen now, or ""
+    // The size, in pixels, at which an image shows the application icon; 0
+    // when it shows no picture, -1 when it shows another.
+    virtual int appIconSize(Window w, ui::ControlId image) = 0;
     // Where a row of a list is first drawn: the pixel column, from the list's
     // left edge, at which the row first differs from its own background.
     virtual int firstInk(Window w, ui::ControlId list, int row) = 0;

@@ -16,6 +16,8 @@
 
 #include "conformance/driver.h"
 #include "storage/settings.h"
+#include "support/bare_form.h"
+#include "support/programming_errors.h"
 #include "ui/frmbladdra.h"
 #include "ui/frmom.h"
 
@@ -367,6 +369,54 @@ TEST_F(Conformance, ACallAWindowCannotCarryOutIsAProgrammingErrorWithThePrograms
     EXPECT_EQ(number([&] { view.setPicture(frmmain::txtljud, Picture::AppIcon); }), errors::kWrongKind);
     EXPECT_EQ(number([&] { view.setText(frmmain::imgon, "x"); }), errors::kWrongKind);
     EXPECT_EQ(number([&] { (void)view.text(frmmain::imgoff); }), errors::kWrongKind);
+    // A picture the program does not have, never the application icon in
+    // its place: the image keeps what it showed.
+    const int shown = d->appIconSize(Window::Main, frmmain::imgoff);
+    const auto unknown = static_cast<Picture>(99);
+    EXPECT_EQ(number([&] { view.setPicture(frmmain::imgoff, unknown); }), errors::kWrongKind);
+    EXPECT_EQ(number([&] { view.setWindowIcon(unknown); }), errors::kWrongKind);
+    EXPECT_EQ(d->appIconSize(Window::Main, frmmain::imgoff), shown);
+}
+
+// An image shows the picture it is given, in the size its box is made for:
+// the 48-pixel picture in the main window's boxes of 720 twips, the standard
+// icon size in the About window's smaller one; none where none is given.
+TEST_F(Conformance, AnImageShowsThePictureItIsGivenInTheSizeOfItsBox) {
+    start();
+    const int large = 48 * d->dpi() / 96;
+    EXPECT_EQ(d->appIconSize(Window::Main, frmmain::imgoff), large);
+    EXPECT_EQ(d->appIconSize(Window::Main, frmmain::imgon), large);
+    int about = -1;
+    d->whenModal(Window::About, [&] {
+        about = d->appIconSize(Window::About, frmom::Image1);
+        d->closeBox(Window::About);
+        return true;
+    });
+    d->click(Window::Main, frmmain::cmdom);
+    EXPECT_EQ(about, 32 * d->dpi() / 96);
+
+    test::BareForm bare(ui::frmom_spec());
+    auto view = d->windows().createView(bare, &d->main().view());
+    view->show();
+    EXPECT_EQ(d->appIconSize(Window::About, frmom::Image1), 0) << "no picture at design";
+    view->hide();
+}
+
+// A handler's failure never unwinds into the window system's event loop; a
+// fault of the program on the way is reported, never taken for a failed step.
+TEST_F(Conformance, AHandlersFailureEndsThereAndAProgrammingErrorIsReported) {
+    start();
+    test::FaultyForm form;
+    auto view = d->windows().createView(form, &d->main().view());
+    view->show();
+    test::CountProgrammingErrors reports;
+    form.fault = [] { throw Failure(errors::kPathNotFound, "a platform call failed"); };
+    d->press(*view, frmom::cmdok);
+    EXPECT_EQ(reports.reported(), 0);
+    form.fault = [] { throw ui::ProgrammingError("a fault"); };
+    d->press(*view, frmom::cmdok);
+    EXPECT_EQ(reports.reported(), 1);
+    view->hide();
 }
 
 TEST_F(Conformance, ArmRingAndDisarmByButtonPresses) {
@@ -647,6 +697,34 @@ TEST_F(ConformanceBrowse, EachFolderIsDrawnOneStepFurtherInThanItsParent) {
     ASSERT_GE(parent, 0);
     const int step = ui::frmbläddra_spec().at(frmbläddra::Dir1).indent * d->dpi() / 1440;
     EXPECT_EQ(child - parent, step);
+}
+
+// The folder names are plain (only drawn further in), so the list's own
+// type-ahead finds a folder by its first letter, letter case aside; typing
+// only chooses, and Enter opens the folder chosen.
+TEST_F(ConformanceBrowse, TypingAFirstLetterChoosesThatFolderAndEnterOpensIt) {
+    for (const char* name : {"sounds/audit/x.txt", "sounds/bin/x.txt", "sounds/Cfg/x.txt"})
+        d->folder().write(name, "text");
+    Names chosen, opened;
+    std::string typedIn, openedIn;
+    d->whenModal(Window::Browse, [&] {
+        for (const char key : {'a', 'c', 'b'}) {
+            d->typeAhead(Window::Browse, frmbläddra::Dir1, key);
+            chosen.push_back(d->chosenItem(Window::Browse, frmbläddra::Dir1));
+        }
+        typedIn = d->spokenName(Window::Browse, frmbläddra::Dir1);
+        d->key(Window::Browse, Key::Enter);
+        opened = d->folders();
+        openedIn = d->spokenName(Window::Browse, frmbläddra::Dir1);
+        d->closeBox(Window::Browse);
+        return true;
+    });
+    d->click(Window::Main, frmmain::cmdbläddrafil);
+    EXPECT_EQ(chosen, (Names{"audit", "Cfg", "bin"}));
+    EXPECT_EQ(typedIn, sounds);
+    EXPECT_EQ(openedIn, d->folder().file("sounds/bin"));
+    ASSERT_GE(opened.size(), 2u);
+    EXPECT_EQ(Names(opened.end() - 2, opened.end()), (Names{"sounds", "bin"}));  // its ancestors, no subfolders
 }
 
 TEST_F(ConformanceBrowse, AvbrytAndTheCloseBoxChangeNothing) {

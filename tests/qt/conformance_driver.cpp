@@ -80,6 +80,17 @@ public:
         }
     }
     void closeBox(Window w) override { window(w)->close(); }
+    ui::WindowSystem& windows() override { return p_.windows; }
+    void press(ui::FormView& view, ui::ControlId button) override {
+        QTest::mouseClick(dynamic_cast<qt::QtFormView&>(view).widget(button), Qt::LeftButton);
+    }
+    void typeAhead(Window w, ui::ControlId list, char key) override {
+        auto* l = qobject_cast<QListWidget*>(widget(w, list));
+        ASSERT_NE(l, nullptr);
+        l->setFocus(Qt::OtherFocusReason);
+        l->keyboardSearch({});  // a new search, not the continuation of the last one
+        QTest::keyClicks(l, QString(QChar(key)));
+    }
     void pressTray(int button) override {
         ASSERT_TRUE(p_.tray.MouseDown);
         p_.tray.MouseDown(button);
@@ -142,6 +153,19 @@ public:
         std::vector<std::string> out;
         for (int i = 0; list && i < list->count(); ++i) out.push_back(list->item(i)->text().toStdString());
         return out;
+    }
+    std::string chosenItem(Window w, ui::ControlId list) override {
+        auto* l = qobject_cast<QListWidget*>(widget(w, list));
+        return l && l->currentItem() ? l->currentItem()->text().toStdString() : std::string();
+    }
+    int appIconSize(Window w, ui::ControlId image) override {
+        auto* label = qobject_cast<QLabel*>(widget(w, image));
+        if (!label || label->pixmap().isNull()) return 0;
+        const QPixmap shown = label->pixmap();
+        const int side = qRound(shown.width() / shown.devicePixelRatio());
+        const QImage icon =
+            qt::picture_icon(Picture::AppIcon).pixmap(QSize(side, side), label->devicePixelRatioF()).toImage();
+        return shown.toImage() == icon ? side : -1;
     }
     int firstInk(Window w, ui::ControlId list, int row) override {
         auto* l = qobject_cast<QListWidget*>(widget(w, list));

@@ -96,42 +96,6 @@ TEST(QtLayout, AboutTextLooksLikeALabelButCanBeSelectedAndEdited) {
     EXPECT_EQ(text1->palette().color(QPalette::Base), text1->palette().color(QPalette::Button));
 }
 
-// An image shows the picture it is given; a picture the backend does not
-// know is a fault of the program, never the application icon in its place.
-TEST(QtLayout, AnImageShowsThePictureItIsGiven) {
-    BareForm om(ui::frmom_spec());
-    QtWindowSystem windows(nullptr, [] {});
-    auto view = windows.createView(om, nullptr);
-    auto* image = qobject_cast<QLabel*>(dynamic_cast<QtFormView&>(*view).widget(frmom::Image1));
-    ASSERT_NE(image, nullptr);
-    EXPECT_TRUE(image->pixmap().isNull());  // none at design
-    view->setPicture(frmom::Image1, Picture::AppIcon);
-    const QImage expected =
-        qt::picture_icon(Picture::AppIcon).pixmap(QSize(32, 32), image->devicePixelRatioF()).toImage();
-    EXPECT_EQ(image->pixmap().toImage(), expected);
-    const auto unknown = static_cast<Picture>(99);
-    EXPECT_THROW(view->setPicture(frmom::Image1, unknown), ui::ProgrammingError);
-    EXPECT_THROW(view->setWindowIcon(unknown), ui::ProgrammingError);
-    EXPECT_EQ(image->pixmap().toImage(), expected);
-}
-
-// A handler's failure never unwinds into the event loop; a fault of the
-// program is reported on its way, never taken for a failed step.
-TEST(QtEvents, AHandlersFailureEndsThereAndAProgrammingErrorIsReported) {
-    test::FaultyForm form;
-    QtWindowSystem windows(nullptr, [] {});
-    auto view = windows.createView(form, nullptr);
-    auto* ok = qobject_cast<QPushButton*>(dynamic_cast<QtFormView&>(*view).widget(frmom::cmdok));
-    ASSERT_NE(ok, nullptr);
-    test::CountProgrammingErrors reports;
-    form.fault = [] { throw Failure(errors::kPathNotFound, "a platform call failed"); };
-    ok->click();
-    EXPECT_EQ(reports.reported(), 0);
-    form.fault = [] { throw ui::ProgrammingError("a fault"); };
-    ok->click();
-    EXPECT_EQ(reports.reported(), 1);
-}
-
 TEST(QtMainWindow, LabelsFramesAndImagesNeverTakeTheFocus) {
     MainRig rig;
     for (const auto& c : ui::frmmain_spec().controls)

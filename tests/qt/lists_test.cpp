@@ -219,49 +219,5 @@ TEST(QtFileList, LetterCaseDoesNotHideAFileOfThePattern) {
     EXPECT_EQ(rig.items(frmbläddra::File1), (std::vector<std::string>{"low.wav", "RING.WAV"}));
 }
 
-// The folder list's names are plain, and each is indented by the view: typing
-// a first letter moves to the folder of that name, Enter opens it, and a
-// deeper folder is still drawn further in.
-TEST(QtFolderList, TypingAFirstLetterMovesToThatFolderAndEnterOpensIt) {
-    ListsRig rig;
-    for (const char* name : {"audit/x", "bin/x", "Cfg/x"}) rig.data.write(name, "x");
-    rig.view->setListPath(frmbläddra::Dir1, rig.data.dir());
-    QListWidget* dirs = rig.list(frmbläddra::Dir1);
-    dirs->setFocus();
-    struct Case {
-        const char* keys;
-        const char* folder;
-    };
-    for (const Case& c : {Case{"a", "audit"}, Case{"c", "Cfg"}, Case{"b", "bin"}}) {
-        dirs->keyboardSearch({});  // a new search, not the continuation of the last one
-        QTest::keyClicks(dirs, c.keys);
-        ASSERT_NE(dirs->currentItem(), nullptr);
-        EXPECT_EQ(dirs->currentItem()->text().toStdString(), c.folder) << c.keys;
-    }
-    EXPECT_EQ(rig.view->listPath(frmbläddra::Dir1), rig.data.dir());  // typing chooses; it opens nothing
-
-    // Where each row's drawing begins: the root's at the left, a subfolder's
-    // further right.
-    const int rows = dirs->count();
-    dirs->setCurrentRow(-1);
-    dirs->clearSelection();
-    dirs->scrollToItem(dirs->item(0));
-    const QImage shot = dirs->viewport()->grab().toImage();
-    auto first_ink = [&](int row) {
-        const QRect r = dirs->visualItemRect(dirs->item(row)) & shot.rect();
-        const QRgb background = shot.pixel(0, r.center().y());
-        for (int x = r.left(); x <= r.right(); ++x)
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                if (shot.pixel(x, y) != background) return x;
-        return r.right();
-    };
-    EXPECT_LT(first_ink(0), first_ink(3));  // "/" and "audit"
-
-    dirs->setCurrentRow(rows - 1);  // "sub", the last
-    QTest::keyClick(dirs, Qt::Key_Return);
-    EXPECT_EQ(rig.view->listPath(frmbläddra::Dir1), rig.data.file("sub"));
-    EXPECT_EQ(rig.items(frmbläddra::File1), std::vector<std::string>{"three.wav"});
-}
-
 }  // namespace
 }  // namespace ringvaka

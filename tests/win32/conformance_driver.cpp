@@ -78,6 +78,16 @@ public:
         SendMessageW(window(w), WM_CLOSE, 0, 0);
         pump();
     }
+    ui::WindowSystem& windows() override { return app_.windows; }
+    void press(ui::FormView& view, ui::ControlId button) override {
+        SendMessageW(Win32WindowSystem::controlOf(view, button), BM_CLICK, 0, 0);
+        pump();
+    }
+    void typeAhead(Window w, ui::ControlId list, char key) override {
+        HWND l = handle(w, list);
+        SetFocus(l);
+        SendMessageW(l, WM_CHAR, static_cast<WPARAM>(key), 1);
+    }
     void pressTray(int button) override {
         SendMessageW(app_.tray.window(), win32::NotifyIcon::kCallbackMessage, 1,
                      button == 2 ? WM_RBUTTONDOWN : WM_LBUTTONDOWN);
@@ -137,6 +147,23 @@ public:
     }
     std::vector<std::string> files() override { return test::items(handle(Window::Browse, ui::frmbläddra::File1)); }
     std::vector<std::string> folders() override { return test::items(handle(Window::Browse, ui::frmbläddra::Dir1)); }
+    std::string chosenItem(Window w, ui::ControlId list) override {
+        HWND l = handle(w, list);
+        const auto sel = SendMessageW(l, LB_GETCURSEL, 0, 0);
+        if (sel == LB_ERR) return {};
+        return test::items(l)[static_cast<std::size_t>(sel)];
+    }
+    int appIconSize(Window w, ui::ControlId image) override {
+        const auto icon = reinterpret_cast<HICON>(SendMessageW(handle(w, image), STM_GETICON, 0, 0));
+        if (!icon) return 0;
+        ICONINFO info{};
+        if (!GetIconInfo(icon, &info)) return -1;
+        BITMAP bm{};
+        GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bm, &bm);
+        if (info.hbmColor) DeleteObject(info.hbmColor);
+        if (info.hbmMask) DeleteObject(info.hbmMask);
+        return icon == win32::picture_icon(Picture::AppIcon, bm.bmWidth) ? bm.bmWidth : -1;
+    }
     int firstInk(Window w, ui::ControlId list, int row) override {
         HWND l = handle(w, list);
         RECT item;

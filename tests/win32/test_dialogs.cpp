@@ -83,34 +83,6 @@ TEST_F(Browse, AFixedModalDialogOverTheMainWindowListingTheRememberedFolder) {
     EXPECT_FALSE(thread_window(L"RingvakaForm", kBrowse));
 }
 
-// The folder names are plain and indented in the drawing, so the list's own
-// type-ahead finds a folder by its first letter; Enter opens it.
-TEST_F(Browse, TypingAFirstLetterMovesToThatFolderAndEnterOpensIt) {
-    app.folder.write("sounds\\audit\\x.txt", "text");
-    app.folder.write("sounds\\bin\\x.txt", "text");
-    std::vector<std::string> chosen, opened;
-    when([&] {
-        HWND d = thread_window(L"RingvakaForm", kBrowse);
-        if (!d) return false;
-        HWND dirs = in(d, frmbläddra::Dir1);
-        SetFocus(dirs);
-        for (wchar_t key : {L'a', L'b', L'i'}) {
-            SendMessageW(dirs, WM_CHAR, key, 1);
-            const auto sel = SendMessageW(dirs, LB_GETCURSEL, 0, 0);
-            chosen.push_back(sel == LB_ERR ? "" : items(dirs)[static_cast<size_t>(sel)]);
-        }
-        MSG enter{dirs, WM_KEYDOWN, VK_RETURN, 1, 0, {}};
-        app.windows.dispatch(enter);
-        opened = items(dirs);  // the folder opened: its ancestors, no subfolders
-        press(in(d, frmbläddra::cmdavbryt));
-        return true;
-    });
-    app.click(frmmain::cmdfil);
-    EXPECT_EQ(chosen, (std::vector<std::string>{"audit", "bin", "inner"}));
-    ASSERT_GE(opened.size(), 2u);
-    EXPECT_EQ(std::vector<std::string>(opened.end() - 2, opened.end()), (std::vector<std::string>{"sounds", "inner"}));
-}
-
 // The folder list draws its own items; they are as high as the file list's,
 // also after a move to a monitor of another density.
 TEST_F(Browse, FolderItemsAreAsHighAsFileItemsAtEveryDensity) {

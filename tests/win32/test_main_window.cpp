@@ -88,22 +88,6 @@ TEST_F(MainWindow, FontsAndStatusColourFollowTheDisplay) {
     check(idle);
 }
 
-// An image shows the picture it is given, in the size its box is made for;
-// a picture the backend does not know is a fault of the program, never the
-// application icon in its place.
-TEST_F(MainWindow, AnImageShowsThePictureItIsGiven) {
-    auto icon_of = [&](ui::ControlId c) {
-        return reinterpret_cast<HICON>(SendMessageW(app.control(c), STM_GETICON, 0, 0));
-    };
-    const int large = MulDiv(48, static_cast<int>(dpi_of(app.window())), 96);
-    EXPECT_EQ(icon_of(frmmain::imgoff), win32::picture_icon(Picture::AppIcon, large));
-    ui::FormView& view = app.main->view();
-    const auto unknown = static_cast<Picture>(99);
-    EXPECT_THROW(view.setPicture(frmmain::imgoff, unknown), ui::ProgrammingError);
-    EXPECT_THROW(view.setWindowIcon(unknown), ui::ProgrammingError);
-    EXPECT_EQ(icon_of(frmmain::imgoff), win32::picture_icon(Picture::AppIcon, large));
-}
-
 // The settings frame ends one pixel below the top of the status frame: both
 // edges must show, so the upper frame lies above the lower one.
 TEST_F(MainWindow, BothFramesShowTheirEdgesWhereTheyMeet) {
@@ -123,23 +107,6 @@ TEST_F(MainWindow, BothFramesShowTheirEdgesWhereTheyMeet) {
     ReleaseDC(nullptr, screen);
     EXPECT_EQ(inside, GetSysColor(COLOR_BTNFACE));
     EXPECT_NE(edge, GetSysColor(COLOR_BTNFACE)) << "the settings frame's bottom edge is hidden";
-}
-
-// A handler's failure never crosses the window procedure; a fault of the
-// program is reported on its way, never taken for a failed step.
-TEST(Win32Events, AHandlersFailureEndsThereAndAProgrammingErrorIsReported) {
-    FaultyForm form;
-    Win32WindowSystem windows;
-    auto view = windows.createView(form, nullptr);
-    view->show();
-    HWND ok = Win32WindowSystem::controlOf(*view, frmom::cmdok);
-    CountProgrammingErrors reports;
-    form.fault = [] { throw Failure(errors::kPathNotFound, "a platform call failed"); };
-    SendMessageW(ok, BM_CLICK, 0, 0);
-    EXPECT_EQ(reports.reported(), 0);
-    form.fault = [] { throw ui::ProgrammingError("a fault"); };
-    SendMessageW(ok, BM_CLICK, 0, 0);
-    EXPECT_EQ(reports.reported(), 1);
 }
 
 TEST_F(MainWindow, DisarmingStopsTheSystemsTimer) {
