@@ -423,47 +423,62 @@ void QtFormView::setControlName(ui::ControlId name, const std::string& spoken) {
     control(name).widget->setAccessibleName(q(spoken));
 }
 
+// A text by the control's kind; the form view lets only the kinds with a
+// text through (ui::offers).
 void QtFormView::setControlText(ui::ControlId name, const std::string& text) {
-    QWidget* w = control(name).widget;
-    if (auto* label = qobject_cast<QLabel*>(w)) {
-        label->setText(q(text));
-    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        // Kept whole: only typing is limited. A text too long to show is
-        // held here and the box shows its beginning.
-        const std::string key(name.name());
-        QString shown;
-        if (too_long_to_show(text)) {
-            shown = shown_part(text);
-            held_[key] = HeldText{text, shown};
-        } else {
-            held_.erase(key);
-            shown = q(text);
+    const Control& c = control(name);
+    switch (c.spec->kind) {
+        case ControlKind::Frame: static_cast<QGroupBox*>(c.widget)->setTitle(q(text)); return;
+        case ControlKind::Label: static_cast<QLabel*>(c.widget)->setText(q(text)); return;
+        case ControlKind::Button: static_cast<QPushButton*>(c.widget)->setText(q(text)); return;
+        case ControlKind::TextBox: {
+            // Kept whole: only typing is limited. A text too long to show is
+            // held here and the box shows its beginning.
+            auto* edit = static_cast<QLineEdit*>(c.widget);
+            const std::string key(name.name());
+            QString shown;
+            if (too_long_to_show(text)) {
+                shown = shown_part(text);
+                held_[key] = HeldText{text, shown};
+            } else {
+                held_.erase(key);
+                shown = q(text);
+            }
+            if (auto* limit = dynamic_cast<TypingLimit*>(const_cast<QValidator*>(edit->validator())))
+                limit->setProgramText(edit, shown);
+            else
+                edit->setText(shown);
+            edit->setCursorPosition(0);
+            return;
         }
-        if (auto* limit = dynamic_cast<TypingLimit*>(const_cast<QValidator*>(edit->validator())))
-            limit->setProgramText(edit, shown);
-        else
-            edit->setText(shown);
-        edit->setCursorPosition(0);
-    } else if (auto* button = qobject_cast<QPushButton*>(w)) {
-        button->setText(q(text));
-    } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
-        box->setTitle(q(text));
+        case ControlKind::Image:
+        case ControlKind::DriveList:
+        case ControlKind::DirList:
+        case ControlKind::FileList: break;
     }
+    throw ui::ProgrammingError(std::string(name.name()) + " has no text", errors::kWrongKind);
 }
 
 std::string QtFormView::controlText(ui::ControlId name) const {
-    QWidget* w = control(name).widget;
-    if (auto* label = qobject_cast<QLabel*>(w)) return u(label->text());
-    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        // The whole of a held text while the box still shows its beginning
-        // unchanged; once the user has edited it, the box's own text.
-        const auto it = held_.find(name.name());
-        if (it != held_.end() && edit->text() == it->second.shown) return it->second.full;
-        return u(edit->text());
+    const Control& c = control(name);
+    switch (c.spec->kind) {
+        case ControlKind::Frame: return u(static_cast<QGroupBox*>(c.widget)->title());
+        case ControlKind::Label: return u(static_cast<QLabel*>(c.widget)->text());
+        case ControlKind::Button: return u(static_cast<QPushButton*>(c.widget)->text());
+        case ControlKind::TextBox: {
+            // The whole of a held text while the box still shows its beginning
+            // unchanged; once the user has edited it, the box's own text.
+            auto* edit = static_cast<QLineEdit*>(c.widget);
+            const auto it = held_.find(name.name());
+            if (it != held_.end() && edit->text() == it->second.shown) return it->second.full;
+            return u(edit->text());
+        }
+        case ControlKind::Image:
+        case ControlKind::DriveList:
+        case ControlKind::DirList:
+        case ControlKind::FileList: break;
     }
-    if (auto* button = qobject_cast<QPushButton*>(w)) return u(button->text());
-    if (auto* box = qobject_cast<QGroupBox*>(w)) return u(box->title());
-    return {};
+    throw ui::ProgrammingError(std::string(name.name()) + " has no text", errors::kWrongKind);
 }
 
 void QtFormView::setControlEnabled(ui::ControlId name, bool enabled) { control(name).widget->setEnabled(enabled); }
