@@ -70,5 +70,5 @@ RINGVAKA_TEST_PACKAGES=(
     # Native Wayland sessions: the compositors started headless, Qt's
     # Wayland platform, screenshots, a virtual keyboard, and what the
     # virtual pointer client is built with.
-    sway weston xwayland qt6-wayland grim wtype jq libwayland-dev
+    sway weston mutter xwayland qt6-wayland grim wtype jq libwayland-dev
 )

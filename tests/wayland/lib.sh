@@ -321,3 +321,14 @@ start_a11y_bus() {
 
 # atspi_press WINDOW [BUTTON]: presses a button through its accessible action.
 atspi_press() { as_user /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/press.py" "$@"; }
+
+# start_mutter: GNOME's compositor, headless, with one virtual monitor of
+# 1280 x 800 and no X server; it draws no decorations and, without GNOME
+# Shell's extensions, hosts no notification area. Sets mutter_pid.
+start_mutter() {
+    need mutter
+    mutter --headless --wayland --no-x11 --virtual-monitor 1280x800 >"$work/mutter.log" 2>&1 &
+    mutter_pid=$!
+    pids+=($mutter_pid)
+    wait_socket "$mutter_pid" || { tail -n 20 "$work/mutter.log"; skip "mutter does not run headless here"; }
+}
