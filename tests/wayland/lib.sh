@@ -18,7 +18,10 @@ wl_as=()
 # $! is its PID.)
 as_user() { "${wl_as[@]}" "$@"; }
 
-# The session bus belongs to that user: every call on it goes as that user.
+# The session bus belongs to that user: it runs as that user (so the fault
+# scripts' start_session_bus starts it so), and every call on it goes as
+# that user.
+dbus-daemon() { as_user /usr/bin/dbus-daemon "$@"; }
 dbus-send() { as_user /usr/bin/dbus-send "$@"; }
 
 # wl_init PROGRAM: the work folder, owned by the compositor's user.
@@ -53,20 +56,6 @@ wl_folder() {
     cp "$2" "$folder/alarm.wav"
     own "$folder"
     echo "$folder"
-}
-
-# start_user_bus: the session bus of the desktop and the program.
-start_user_bus() {
-    need dbus-daemon
-    local info="$work/bus.$RANDOM"
-    touch "$info.address" "$info.pid"
-    own "$info.address" "$info.pid"
-    as_user dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$info.address" 4>"$info.pid" ||
-        die "no session bus"
-    session_bus_pid="$(tr -d '\n' <"$info.pid")"
-    pids+=("$session_bus_pid")
-    DBUS_SESSION_BUS_ADDRESS="$(head -n 1 "$info.address")"
-    export DBUS_SESSION_BUS_ADDRESS NO_AT_BRIDGE=1
 }
 
 # wait_socket PID: waits for the compositor PID's Wayland socket in the

@@ -33,7 +33,7 @@ shots="$4"
 case_name="$5"
 scale="${6:-1}"
 
-start_user_bus
+start_session_bus
 folder="$(wl_folder program "$wav")"
 
 # hide_by WHAT: the main window must be gone from the screen.
