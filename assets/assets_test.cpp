@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -86,12 +87,19 @@ TEST(AlarmWav, IsAShortAudibleToneThatStartsAndEndsQuietly) {
     EXPECT_LE(std::abs(s[1] - s[0]), 256);
 }
 
+// A folder of this run's own: test runs of several build trees share the
+// system's temporary folder.
+std::filesystem::path own_temp_dir(const std::string& name) {
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    return std::filesystem::path(testing::TempDir()) / (name + "." + std::to_string(stamp));
+}
+
 std::string tonegen(const std::string& args) {
     return std::string("\"") + RINGVAKA_TEST_TONEGEN + "\" " + args + " 2>/dev/null";
 }
 
 TEST(Tonegen, WritesTheSameFileEveryTime) {
-    const auto dir = std::filesystem::path(testing::TempDir()) / "ringvaka_tonegen";
+    const auto dir = own_temp_dir("ringvaka_tonegen");
     std::filesystem::create_directories(dir);
     const auto again = dir / "again.wav";
     ASSERT_EQ(std::system(tonegen("\"" + again.string() + "\"").c_str()), 0);
@@ -100,7 +108,7 @@ TEST(Tonegen, WritesTheSameFileEveryTime) {
 }
 
 TEST(Tonegen, RefusesBadArgumentsWithoutLeavingAFile) {
-    const auto dir = std::filesystem::path(testing::TempDir()) / "ringvaka_tonegen_bad";
+    const auto dir = own_temp_dir("ringvaka_tonegen_bad");
     std::filesystem::create_directories(dir / "existing_folder");
     struct Case { const char* what; std::string args; };
     const Case cases[] = {
