@@ -26,7 +26,10 @@
 #  - wineserver and Wine's background programs are started with their output
 #    on /dev/null, so they never hold the pipe of the caller (CTest, ninja);
 #  - Xvfb takes a free display (-displayfd), never a fixed number;
-#  - no audio driver, so no sound system prints errors.
+#  - Wine's audio driver is PulseAudio's and nothing else, so no other sound
+#    system prints errors; with no server reachable (none is, unless a test
+#    starts one and names it in PULSE_SERVER) the programs have no wave
+#    device and are silent.
 
 ringvaka_wine_env() {
     local dir=$1
@@ -74,7 +77,7 @@ REGEDIT4
 "Default"="1024x768"
 
 [HKEY_CURRENT_USER\Software\Wine\Drivers]
-"Audio"=""
+"Audio"="pulse"
 EOF
         wine regedit /S "$(winepath -w "$dir/settings.reg" 2>/dev/null)" </dev/null >/dev/null 2>&1 9>&-
         wineserver -w </dev/null >/dev/null 2>&1
@@ -142,6 +145,8 @@ ringvaka_wine_setup() {
     # The prefix is kept from run to run: a density test that was killed
     # before it could set the prefix back leaves its dots per inch behind.
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f </dev/null >/dev/null 2>&1
+    # A prefix made before the sound tests had no audio driver at all.
+    wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /t REG_SZ /d pulse /f </dev/null >/dev/null 2>&1
     local explorer_pid
     explorer_pid=$(cat "$dir/explorer.pid" 2>/dev/null)
     cat >"$dir/state" <<EOF

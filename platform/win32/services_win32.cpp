@@ -23,45 +23,6 @@ namespace ringvaka::win32 {
 // path the code page cannot hold (a folder named in Cyrillic on a Western
 // system) goes to the wide ones, so that such a setting is usable too.
 
-namespace {
-
-// The sound library is loaded at the first sound, not at start: most starts
-// play none. Its two functions, or none when it cannot be loaded.
-struct SoundLibrary {
-    BOOL(WINAPI* playA)(LPCSTR, UINT) = nullptr;
-    BOOL(WINAPI* playW)(LPCWSTR, UINT) = nullptr;
-};
-
-const SoundLibrary& sound_library() {
-    static const SoundLibrary lib = [] {
-        SoundLibrary l;
-        if (HMODULE m = LoadLibraryW(L"winmm.dll")) {
-            // Through void (*)(): the one function pointer type that converts to any.
-            l.playA = reinterpret_cast<decltype(l.playA)>(
-                reinterpret_cast<void (*)()>(GetProcAddress(m, "sndPlaySoundA")));
-            l.playW = reinterpret_cast<decltype(l.playW)>(
-                reinterpret_cast<void (*)()>(GetProcAddress(m, "sndPlaySoundW")));
-        }
-        return l;
-    }();
-    return lib;
-}
-
-}  // namespace
-
-void Sound::play(const std::string& path) {
-    // SND_ASYNC | SND_NODEFAULT (3): return at once; a file that cannot be
-    // played gives silence rather than the system's default sound. A new
-    // sound replaces one still playing.
-    constexpr UINT kFlags = SND_ASYNC | SND_NODEFAULT;
-    const SoundLibrary& lib = sound_library();
-    if (const auto ansi = fs::to_ansi_exactly(path)) {
-        if (lib.playA) lib.playA(ansi->c_str(), kFlags);
-    } else if (lib.playW) {
-        lib.playW(widen(path).c_str(), kFlags);
-    }
-}
-
 bool enter_apartment() {
     static const HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     return SUCCEEDED(init) || init == RPC_E_CHANGED_MODE;

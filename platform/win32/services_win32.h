@@ -5,17 +5,31 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "services/services.h"
 
 namespace ringvaka::win32 {
 
-// sndPlaySoundA (W for a path the code page cannot hold), asynchronous and
-// never the default sound.
+// A WAV file played once in the background through the wave mapper and the
+// system's codecs, by a thread of its own: a new sound replaces the one that
+// plays, and a sound device that is gone or does not answer never holds the
+// caller. What is not a WAV file goes to sndPlaySoundA (W for a path the code
+// page cannot hold), never the default sound. See sound.cpp.
 class Sound : public SoundService {
 public:
+    Sound();
+    ~Sound() override;
+    Sound(const Sound&) = delete;
+    Sound& operator=(const Sound&) = delete;
     void play(const std::string& path) override;
+
+    struct Shared;
+
+private:
+    std::shared_ptr<Shared> shared_;
+    HANDLE thread_ = nullptr;
 };
 
 // ShellExecuteA (W for a path the code page cannot hold) with the main

@@ -62,6 +62,7 @@ RINGVAKA_TEST_PACKAGES=(
     clang libclang-rt-14-dev
     pulseaudio pulseaudio-utils sox
     pipewire pipewire-pulse wireplumber  # the sound tests' second server: PipeWire's PulseAudio service
+    lame  # MP3 inside a WAV file, for the sound tests
     at-spi2-core python3-pyatspi
     xfce4-panel xfconf
     x11-xserver-utils  # xrdb, which gives the density tests a screen's Xft.dpi
