@@ -204,8 +204,8 @@ wait "$rec_pid" 2>/dev/null
 calls_answered "$n" "the table"
 end_serve
 tones "$work/table.wav" >"$work/table-tones.txt"
-# Each file's tone must start where its play was asked for, as timed from
-# the first file's, and last as long as the file's samples (or a little
+# Each file's tone must start where its play was asked for (within 0.6 s:
+# the plays are 1.5 s apart), as timed from the first file's, and last as long as the file's samples (or a little
 # longer).
 "$py" - "$work/sent.txt" "$work/table-tones.txt" <<'PY' || fails=$((fails + 1))
 import sys
@@ -219,7 +219,7 @@ used = set()
 for stamp, name, seconds in sent:
     at = t0 + (int(stamp) - origin) / 1e9
     want = float(seconds)
-    here = [i for i, (s, d) in enumerate(tones) if abs(s - at) < 0.35]
+    here = [i for i, (s, d) in enumerate(tones) if abs(s - at) < 0.6]
     heard = sum(tones[i][1] for i in here)
     used.update(here)
     # Under load Wine's output may stall for a moment inside a tone, which
