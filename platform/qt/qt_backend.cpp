@@ -413,10 +413,17 @@ QWidget* QtFormView::widget(ui::ControlId name) const { return control(name).wid
 std::unique_ptr<ui::BrowseLists> QtFormView::makeLists() { return std::make_unique<PosixBrowseLists>(); }
 
 void QtFormView::showListItems(ui::ControlId list) {
-    QWidget* w = control(list).widget;
-    if (auto* drives = dynamic_cast<DriveList*>(w)) drives->refresh();
-    if (auto* dirs = dynamic_cast<DirList*>(w)) dirs->refresh();
-    if (auto* files = dynamic_cast<FileList*>(w)) files->refresh();
+    const Control& c = control(list);
+    switch (c.spec->kind) {
+        case ControlKind::DriveList: static_cast<DriveList*>(c.widget)->refresh(); return;
+        case ControlKind::DirList: static_cast<DirList*>(c.widget)->refresh(); return;
+        case ControlKind::FileList: static_cast<FileList*>(c.widget)->refresh(); return;
+        case ControlKind::Frame:
+        case ControlKind::Label:
+        case ControlKind::TextBox:
+        case ControlKind::Button:
+        case ControlKind::Image: return;  // not lists
+    }
 }
 
 void QtFormView::setControlName(ui::ControlId name, const std::string& spoken) {
