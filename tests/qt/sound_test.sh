@@ -218,8 +218,13 @@ for i in $(seq 50); do
     for f in ogg missing empty cut-in-header fifo; do ask "play $sounds/$f.wav"; done
     ask "play $sounds/pcm-s16.wav"
 done
-ask "sleep 1.5"
-after=$(fds)
+# The last sound is half a second long; on a loaded machine its stream may
+# take a while longer to drain and go. What stays after ten seconds stays.
+for i in $(seq 40); do
+    ask "sleep 0.25"
+    after=$(fds)
+    [ "$after" -le "$before" ] && [ "$(ringvaka_streams)" -eq 0 ] && break
+done
 echo "300 plays: descriptors $before before, $after after; $(ringvaka_streams) streams of Ringvaka left"
 [ "$after" -le "$before" ] || fail "300 plays left $((after - before)) descriptors open"
 [ "$(ringvaka_streams)" -eq 0 ] || fail "quick plays left streams on the server"
