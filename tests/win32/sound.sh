@@ -215,20 +215,24 @@ if not tones:
     print("FAIL: nothing was heard at all"); sys.exit(1)
 t0, origin = tones[0][0], int(sent[0][0])
 bad = 0
-used = set()
-for stamp, name, seconds in sent:
-    at = t0 + (int(stamp) - origin) / 1e9
-    want = float(seconds)
-    here = [i for i, (s, d) in enumerate(tones) if abs(s - at) < 0.6]
+plays = [(t0 + (int(stamp) - origin) / 1e9, name, float(seconds)) for stamp, name, seconds in sent]
+# Each stretch of tone belongs to the last play asked for before it began
+# (allowing 0.6 s either way). Under load Wine's output may stall for a
+# moment inside a tone, which splits it in two or lengthens it: both parts
+# still count for their own play; cut short, played twice or silent fails.
+owner = {}
+for i, (s, d) in enumerate(tones):
+    asked = [j for j, (at, _, _) in enumerate(plays) if at - 0.6 <= s]
+    if asked:
+        owner[i] = asked[-1]
+for j, (at, name, want) in enumerate(plays):
+    here = [i for i in owner if owner[i] == j]
     heard = sum(tones[i][1] for i in here)
-    used.update(here)
-    # Under load Wine's output may stall for a moment inside a tone, which
-    # lengthens it; cut short, played twice or silent is what fails.
-    ok = want - 0.15 < heard < want + 0.5 if want else not here
+    ok = want - 0.15 < heard < want + 0.5 if want else all(tones[i][1] < 0.05 for i in here)
     print("%-14s %s: heard %.3f s, expected %.1f s" % (name, "ok  " if ok else "FAIL", heard, want))
     bad += not ok
 for i, (s, d) in enumerate(tones):
-    if i not in used:
+    if i not in owner:
         # Wine's output sometimes clicks for a few milliseconds after a sound.
         if d < 0.05:
             print("a click of %.3f s at %.3f s" % (d, s))
