@@ -485,9 +485,12 @@ private:
             std::size_t size = nbytes;
             if (lib.pa_stream_begin_write(s, &data, &size) < 0 || !data) return;
             const std::size_t frames = size / frame;
+            if (frames == 0) {  // less than a frame of room: the next request brings more
+                lib.pa_stream_cancel_write(s);
+                return;
+            }
             const sf_count_t got =
-                frames ? lib.sf_readf_float(p.decoder->file, static_cast<float*>(data), static_cast<sf_count_t>(frames))
-                       : 0;
+                lib.sf_readf_float(p.decoder->file, static_cast<float*>(data), static_cast<sf_count_t>(frames));
             if (got <= 0) {
                 lib.pa_stream_cancel_write(s);
                 p.ended = true;
