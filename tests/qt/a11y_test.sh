@@ -26,8 +26,10 @@ folder="$(make_folder program)"
 cp "$2" "$folder/alarm.wav"
 
 # One session bus for the program, the accessibility bus and the reader.
+# The daemon itself, not the Wayland library's wrapper function, so that $!
+# is the daemon's PID and the clean-up stops it.
 bus_file="$work/bus"
-dbus-daemon --session --nofork --print-address=3 3>"$bus_file" >/dev/null 2>&1 &
+command dbus-daemon --session --nofork --print-address=3 3>"$bus_file" >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$bus_file" ] && break; sleep 0.05; done
 [ -s "$bus_file" ] || die "the session bus did not start"
