@@ -11,7 +11,8 @@
 #     and no Ignorera, and Avbryt leaves the older install whole (never
 #     "installed" with the old exe);
 #   - the last page offers to start at logon, unticked; ticked it writes the
-#     HKCU Run value, which the uninstaller removes with everything else;
+#     HKCU Run value, which the uninstaller removes with everything else; an
+#     install over that one shows it ticked, and unticked it is removed;
 #   - each page's title is the installer's name with nothing after it.
 # Each page is kept as build-win/screenshots/installer-<page>.png.
 # Usage: installer.sh WINE_ENV_SH WINE_DIR BUILD_DIR DRIVER_EXE WORK_DIR SCREENSHOTS
@@ -202,6 +203,29 @@ code=$(exit_code install-held)
 [ "$code" = 2 ] || fail "Avbryt at the file error exited with $code, not 2"
 expect_unchanged "Avbryt at the file error"
 wait "$holder" || fail "ringvaka.exe could not be held open"
+
+# ------------------------------------- installed again over the earlier install
+# The last page shows the start at logon as chosen the time before (ticked);
+# unticked there, Slutför takes the Run value away.
+start_pages "$setup" install-again
+drive wait-text "Godkänn" 30 && drive press "Godkänn" $IDOK
+drive wait-text "Målmapp" 30 && drive press "Målmapp" $IDOK
+drive wait-text "Installationen är klar" 30 && drive press "Installationen är klar" $IDOK
+drive wait-text "$logon" 30 || fail "the install over the earlier one showed no last page"
+sleep 0.4
+[ "$(drive checked "$logon" "$logon" | tr -d '\r')" = 1 ] ||
+    fail "an install over one that starts at logon shows the box unticked"
+drive click-text "$logon" "Kör Ringvaka"
+drive click-text "$logon" "$logon"
+sleep 0.3
+[ "$(drive checked "$logon" "$logon" | tr -d '\r')" = 0 ] || fail "the start-at-logon box does not untick"
+drive press "$logon" $IDOK
+code=$(exit_code install-again)
+[ "$code" = 0 ] || fail "the install over the earlier one exited with $code"
+wine reg query "$run_key" /v Ringvaka </dev/null >/dev/null 2>&1 && fail "the Run value is left after unticking the box"
+drive count-windows 2 0 || fail "Slutför with Kör Ringvaka unticked started the program"
+# Set again, for the uninstaller to take away.
+wine reg add "$run_key" /v Ringvaka /t REG_SZ /d "\"$inst_w\\ringvaka.exe\"" /f </dev/null >/dev/null 2>&1
 
 # ---------------------------------------------- uninstall with pages, done
 start_pages "$inst_w\\uninstall.exe" uninstall-done
