@@ -4,11 +4,18 @@
 // settings files' conversion (storage/codepage.h).
 #pragma once
 
+#include <windows.h>
+
+#include <string>
+
 #include "storage/utf16.h"
 
 namespace ringvaka::win32 {
 
 using fs::narrow;
 using fs::widen;
+
+// A window's text (a caption, a text box's contents) as the window holds it.
+std::wstring window_text(HWND h);
 
 }  // namespace ringvaka::win32

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/win32/services_win32.h"
-#include "platform/win32/win32_view.h"
+#include "platform/win32/form_view.h"
 
 namespace ringvaka::win32 {
 

@@ -15,10 +15,6 @@ namespace ringvaka::win32 {
 
 class Win32View;
 
-// A system metric (SM_CXICON, ...) at a density, as the system gives it to a
-// window there; a system without per-monitor densities has only its own.
-int system_metric(int index, UINT dpi);
-
 class Win32WindowSystem : public ui::WindowSystem {
 public:
     Win32WindowSystem();

@@ -5,7 +5,7 @@
 #include <list>
 
 #include "conformance/driver.h"
-#include "platform/win32/win32_view.h"
+#include "platform/win32/form_view.h"
 #include "support.h"
 
 namespace ringvaka::conformance {

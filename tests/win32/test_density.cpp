@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/win32/density.h"
 #include "support.h"
 #include "ui/forms.h"
 

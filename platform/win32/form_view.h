@@ -1,6 +1,9 @@
 // One window of a form on Windows: a top-level window of the class
 // kFormClass and a child window per row of the form's table, each event
-// handed to the form's handlers.
+// handed to the form's handlers. The view's hooks, its window procedure and
+// the window's own calls are in form_view.cpp; the controls' hooks in
+// controls.cpp, the fonts in typeface.cpp, the screen-reader names in
+// accessibility.cpp.
 #pragma once
 
 #include <windows.h>
@@ -92,6 +95,9 @@ private:
     void typed(Control& c);
     void focusFirst();
     void command(int command, int code, HWND from);
+    // The colours of a control's text and background (WM_CTLCOLOR...): the
+    // brush to paint with, or none for the system's own.
+    HBRUSH controlColours(HWND control, HDC dc);
     // A screen reader has asked for an accessible object: every control of
     // every window of the program gets its name now, and each new one as it
     // is made.

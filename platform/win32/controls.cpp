@@ -1,0 +1,271 @@
+#include "platform/win32/controls.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/win32/accessibility.h"
+#include "platform/win32/density.h"
+#include "platform/win32/form_view.h"
+#include "platform/win32/lists.h"
+#include "platform/win32/services_win32.h"
+#include "platform/win32/text.h"
+#include "ui/accessibility.h"
+#include "ui/layout.h"
+
+namespace ringvaka::win32 {
+
+using ui::ControlKind;
+using ui::ControlSpec;
+
+ControlWindow control_window(const ControlSpec& row) {
+    switch (row.kind) {
+        case ControlKind::Frame: return {L"BUTTON", BS_GROUPBOX, 0, false};
+        case ControlKind::Label: return {L"STATIC", SS_LEFT | SS_NOPREFIX, 0, true};
+        case ControlKind::TextBox:
+            return {L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT,
+                    row.borderless ? DWORD{0} : DWORD{WS_EX_CLIENTEDGE}, true};
+        case ControlKind::Button: return {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, true};
+        case ControlKind::Image: return {L"STATIC", SS_ICON | SS_REALSIZEIMAGE, 0, false};
+        case ControlKind::DriveList: return {L"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, false};
+        case ControlKind::DirList:
+            return {L"LISTBOX", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | kFolderListStyle,
+                    WS_EX_CLIENTEDGE, false};
+        case ControlKind::FileList:
+            return {L"LISTBOX", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE, false};
+    }
+    return {L"STATIC", 0, 0, false};  // not reached: every kind is named above
+}
+
+void Win32View::createControls() {
+    // Creation order is the order of the children, which is the tab order
+    // that IsDialogMessage follows: the table's tab order, then the controls
+    // that take no focus; the frames come last so that they lie beneath the
+    // controls drawn inside them. An earlier child lies above a later one,
+    // so the frames go from the top of the window down: where one frame ends
+    // inside the next, its bottom edge lies above the next one's box (whose
+    // own top edge is drawn lower, through the middle of its caption row).
+    // A label that names a control is created directly before it, so that a
+    // screen reader names the control after it.
+    std::vector<const ControlSpec*> order = ui::tab_order(spec_);
+    for (const auto& c : spec_.controls)
+        if (!ui::takes_focus(c.kind) && c.kind != ControlKind::Frame) order.push_back(&c);
+    const std::size_t firstFrame = order.size();
+    for (const auto& c : spec_.controls)
+        if (c.kind == ControlKind::Frame) order.push_back(&c);
+    std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(firstFrame), order.end(),
+                     [](const ControlSpec* a, const ControlSpec* b) { return a->top < b->top; });
+    order = ui::labels_before_their_controls(spec_, std::move(order));
+
+    controls_.resize(spec_.controls.size());
+    for (size_t i = 0; i < spec_.controls.size(); ++i) {
+        controls_[i].spec = &spec_.controls[i];
+        controls_[i].bold = spec_.controls[i].bold;
+        controls_[i].left = spec_.controls[i].left;
+    }
+
+    prepareLists();
+    HINSTANCE inst = GetModuleHandleW(nullptr);
+    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, inst,
+                               nullptr);
+
+    for (const ControlSpec* s : order) {
+        const size_t i = static_cast<size_t>(s - spec_.controls.data());
+        Control& c = controls_[i];
+        const ControlWindow made = control_window(*s);
+        DWORD style = WS_CHILD | WS_CLIPSIBLINGS | made.style;
+        std::wstring caption = made.caption ? widen(s->caption) : std::wstring();
+        if (s->visible) style |= WS_VISIBLE;
+        if (!s->enabled) style |= WS_DISABLED;
+        c.hwnd = CreateWindowExW(made.exStyle, made.windowClass, caption.c_str(), style, 0, 0, 0, 0, hwnd_,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i)), inst,
+                                 nullptr);
+        if (!c.hwnd) throw Failure(static_cast<int>(GetLastError()), "control");
+        applyFont(c);
+        // A reader's first request may come to any control: each one tells.
+        SetWindowSubclass(c.hwnd, &Win32View::controlProc, 0, reinterpret_cast<DWORD_PTR>(this));
+        if (const std::string_view spoken = ui::accessible_name(spec_, *s); !spoken.empty()) {
+            c.spoken = std::string(spoken);
+            name_for_readers(c.hwnd, spoken);
+        }
+        c.accepted = caption;
+        if (s->kind == ControlKind::Image && s->appIcon) setPicture(spec_.idOf(*s), Picture::AppIcon);
+        if (!s->tooltip.empty() && tooltip_) {
+            TTTOOLINFOW ti{};
+            ti.cbSize = sizeof ti;
+            ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+            ti.hwnd = hwnd_;
+            ti.uId = reinterpret_cast<UINT_PTR>(c.hwnd);
+            std::wstring tip = widen(s->tooltip);
+            ti.lpszText = tip.data();
+            SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+        }
+    }
+    startLists();
+}
+
+void Win32View::layout() {
+    for (auto& c : controls_) {
+        int x = c.left, y = c.spec->top;
+        if (const ControlSpec* frame = spec_.parent(*c.spec)) {
+            const Control& f = at(spec_.idOf(*frame));
+            x += f.left;
+            y += f.spec->top;
+        }
+        int h = c.spec->height;
+        // A drop-down list's height is that of its open list.
+        const int extra = c.spec->kind == ControlKind::DriveList ? 3000 : 0;
+        if (c.spec->kind == ControlKind::Image) {
+            // An image takes the size of its picture.
+            SetWindowPos(c.hwnd, nullptr, px(x), px(y), 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
+            continue;
+        }
+        SetWindowPos(c.hwnd, nullptr, px(x), px(y), px(c.spec->width), px(h + extra),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void Win32View::setControlText(ui::ControlId control, const std::string& text) {
+    // Kept whole: only typing is limited.
+    Control& c = at(control);
+    c.accepted = widen(text);
+    c.settingText = true;
+    SetWindowTextW(c.hwnd, c.accepted.c_str());
+    c.settingText = false;
+}
+
+// What the user typed into a text box with a typing limit: taken when the
+// rule allows it, else the text goes back to what it was, the caret where it
+// stood.
+void Win32View::typed(Control& c) {
+    if (c.settingText || c.spec->maxLength <= 0) return;
+    const std::wstring now = window_text(c.hwnd);
+    if (ui::typing_allowed(narrow(c.accepted), narrow(now), c.spec->maxLength)) {
+        c.accepted = now;
+        return;
+    }
+    DWORD caret = 0;
+    SendMessageW(c.hwnd, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+    const std::size_t grown = now.size() > c.accepted.size() ? now.size() - c.accepted.size() : 0;
+    const WPARAM back = caret > grown ? caret - grown : 0;
+    c.settingText = true;
+    SetWindowTextW(c.hwnd, c.accepted.c_str());
+    c.settingText = false;
+    SendMessageW(c.hwnd, EM_SETSEL, back, static_cast<LPARAM>(back));
+}
+
+std::string Win32View::controlText(ui::ControlId control) const { return narrow(window_text(at(control).hwnd)); }
+
+void Win32View::setControlEnabled(ui::ControlId control, bool enabled) { EnableWindow(at(control).hwnd, enabled); }
+
+bool Win32View::controlEnabled(ui::ControlId control) const { return IsWindowEnabled(at(control).hwnd) != FALSE; }
+
+void Win32View::setControlVisible(ui::ControlId control, bool visible) {
+    ShowWindow(at(control).hwnd, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void Win32View::setControlBold(ui::ControlId control, bool bold) {
+    Control& c = at(control);
+    c.bold = bold;
+    applyFont(c);
+}
+
+void Win32View::setControlColour(ui::ControlId control, ui::Colour colour) {
+    Control& c = at(control);
+    c.colour = colour;
+    InvalidateRect(c.hwnd, nullptr, TRUE);
+}
+
+void Win32View::setControlLeft(ui::ControlId control, int twips) {
+    at(control).left = twips;
+    layout();
+}
+
+void Win32View::setControlPicture(ui::ControlId control, Picture picture, ui::PictureSize pictureSize) {
+    Control& c = at(control);
+    // The picture in its own size at the window's density.
+    const int size = pictureSize == ui::PictureSize::Large
+                         ? MulDiv(ui::kLargePicturePixels, static_cast<int>(dpi_), 96)
+                         : system_metric(SM_CXICON, dpi_);
+    SendMessageW(c.hwnd, STM_SETICON, reinterpret_cast<WPARAM>(picture_icon(picture, size)), 0);
+}
+
+void Win32View::setControlFocus(ui::ControlId control) {
+    HWND h = at(control).hwnd;
+    savedFocus_ = h;
+    if (IsWindowVisible(hwnd_)) SetFocus(h);
+}
+
+void Win32View::command(int command, int code, HWND from) {
+    if (command < kFirstControlId) {
+        // Enter (IDOK from IsDialogMessage) presses the button that has the
+        // focus, or opens the folder chosen in the folder list; there is no
+        // default button, and Esc (IDCANCEL) does nothing.
+        if (command == IDOK) {
+            Control* c = byWindow(GetFocus());
+            if (c && c->spec->kind == ControlKind::Button && IsWindowEnabled(c->hwnd))
+                controlEvent(id(*c), ui::Event::Click);
+            if (c && c->spec->kind == ControlKind::DirList) {
+                const LRESULT sel = SendMessageW(c->hwnd, LB_GETCURSEL, 0, 0);
+                if (sel != LB_ERR) lists().openFolder(static_cast<size_t>(sel));
+            }
+        }
+        return;
+    }
+    const size_t i = static_cast<size_t>(command - kFirstControlId);
+    if (i >= controls_.size() || controls_[i].hwnd != from) return;
+    Control& c = controls_[i];
+    switch (c.spec->kind) {
+        case ControlKind::Button:
+            if (code == BN_CLICKED) controlEvent(id(c), ui::Event::Click);
+            break;
+        case ControlKind::FileList:
+            if (code == LBN_SELCHANGE) {
+                const LRESULT sel = SendMessageW(c.hwnd, LB_GETCURSEL, 0, 0);
+                if (sel != LB_ERR) lists().selectFile(static_cast<size_t>(sel));
+            }
+            if (code == LBN_DBLCLK) controlEvent(id(c), ui::Event::DblClick);
+            break;
+        case ControlKind::TextBox:
+            if (code == EN_CHANGE) typed(c);
+            break;
+        case ControlKind::DirList:
+            if (code == LBN_DBLCLK) {
+                const LRESULT sel = SendMessageW(c.hwnd, LB_GETCURSEL, 0, 0);
+                if (sel != LB_ERR) lists().openFolder(static_cast<size_t>(sel));
+            }
+            break;
+        case ControlKind::DriveList:
+            if (code == CBN_SELCHANGE) {
+                const LRESULT sel = SendMessageW(c.hwnd, CB_GETCURSEL, 0, 0);
+                if (sel != CB_ERR) lists().chooseDrive(static_cast<size_t>(sel));
+            }
+            break;
+        case ControlKind::Frame:
+        case ControlKind::Label:
+        case ControlKind::Image:
+            break;  // they raise no events
+    }
+}
+
+HBRUSH Win32View::controlColours(HWND control, HDC dc) {
+    Control* c = byWindow(control);
+    if (c && c->spec->kind == ControlKind::Label) {
+        SetTextColor(dc, c->colour.kind == ui::Colour::Rgb ? RGB(c->colour.r, c->colour.g, c->colour.b)
+                                                           : GetSysColor(COLOR_BTNTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        return GetSysColorBrush(COLOR_BTNFACE);
+    }
+    if (c && c->spec->kind == ControlKind::TextBox && c->spec->borderless) {
+        // Reads like a label: the button face behind the text.
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        return GetSysColorBrush(COLOR_BTNFACE);
+    }
+    return nullptr;
+}
+
+}  // namespace ringvaka::win32
