@@ -15,13 +15,11 @@
 #include <set>
 #include <sstream>
 
+#include "platform/qt/text.h"
 #include "storage/filesystem.h"
-
 
 namespace ringvaka::qt {
 namespace {
-
-QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // A mount table field: spaces, tabs, newlines and backslashes come as \ooo.
 std::string unescape_mount_field(std::string_view f) {

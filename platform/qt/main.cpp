@@ -8,8 +8,9 @@
 
 #include "core/program_info.h"
 #include "platform/qt/caret.h"
-#include "platform/qt/qt_backend.h"
+#include "platform/qt/typeface.h"
 #include "platform/qt/qt_services.h"
+#include "platform/qt/window_system.h"
 #include "storage/settings.h"
 #include "ui/environment.h"
 #include "ui/module1.h"

@@ -3,6 +3,7 @@
 // the tray icon through QSystemTrayIcon, and the local clock.
 #pragma once
 
+#include <QIcon>
 #include <QObject>
 
 #include <memory>
@@ -15,6 +16,11 @@
 class QSystemTrayIcon;
 
 namespace ringvaka::qt {
+
+// The picture as an icon, at every size the build renders it (16 to 256
+// pixels), so that each place takes an image made for its size in device
+// pixels.
+QIcon picture_icon(Picture picture);
 
 // Whether the path names a regular file that starts like a WAV file: "RIFF",
 // four bytes, "WAVE". Never blocks, also not on a FIFO.

@@ -9,21 +9,49 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QResource>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWindow>
 
 #include <cerrno>
+#include <cstring>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <string_view>
 #include <vector>
 
-#include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_services.h"
+#include "ui/programming_error.h"
 
 namespace ringvaka::qt {
+
+QIcon picture_icon(Picture picture) {
+    switch (picture) {
+        case Picture::AppIcon: {
+            // The build keeps each size as pixels ready to show (icon_pixels):
+            // no PNG is decoded, and no image-format plugin is asked about one.
+            static const QIcon icon = [] {
+                QIcon i;
+                for (int size : {RINGVAKA_ICON_SIZES}) {
+                    const QResource pixels(QStringLiteral(":/ringvaka/ringvaka-%1.argb").arg(size));
+                    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+                    if (pixels.compressionAlgorithm() != QResource::NoCompression ||
+                        pixels.size() != image.sizeInBytes())
+                        throw ui::ProgrammingError("the " + std::to_string(size) + " px icon is not in the program");
+                    std::memcpy(image.bits(), pixels.data(), static_cast<std::size_t>(image.sizeInBytes()));
+                    i.addPixmap(QPixmap::fromImage(std::move(image)));
+                }
+                return i;
+            }();
+            return icon;
+        }
+    }
+    throw ui::ProgrammingError("no picture " + std::to_string(static_cast<int>(picture)), errors::kWrongKind);
+}
 
 std::string absolute_path(const std::string& path) {
     if (path.empty() || path[0] == '/') return path;

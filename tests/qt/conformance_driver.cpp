@@ -18,7 +18,8 @@
 #include <QTimerEvent>
 
 #include "conformance/driver.h"
-#include "platform/qt/qt_backend.h"
+#include "platform/qt/form_view.h"
+#include "platform/qt/qt_services.h"
 #include "program.h"
 #include "storage/settings.h"
 #include "support/qt_events.h"

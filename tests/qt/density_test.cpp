@@ -30,7 +30,10 @@
 #include <cstring>
 #include <functional>
 
-#include "platform/qt/qt_backend.h"
+#include "platform/qt/form_view.h"
+#include "platform/qt/qt_services.h"
+#include "platform/qt/typeface.h"
+#include "platform/qt/window_system.h"
 #include "storage/settings.h"
 #include "support/program_folder.h"
 #include "support/qt_events.h"

@@ -14,7 +14,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "platform/qt/qt_backend.h"
+#include "platform/qt/form_view.h"
+#include "platform/qt/window_system.h"
 #include "program.h"
 #include "storage/settings.h"
 #include "support/bare_form.h"

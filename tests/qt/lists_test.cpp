@@ -6,7 +6,8 @@
 #include <QListWidget>
 
 #include "platform/qt/lists.h"
-#include "platform/qt/qt_backend.h"
+#include "platform/qt/form_view.h"
+#include "platform/qt/window_system.h"
 #include "support/program_folder.h"
 #include "support/qt_events.h"
 #include "support/recorders.h"

@@ -11,7 +11,8 @@
 
 #include <memory>
 
-#include "platform/qt/qt_backend.h"
+#include "platform/qt/form_view.h"
+#include "platform/qt/window_system.h"
 #include "storage/settings.h"
 #include "support/program_folder.h"
 #include "support/recorders.h"

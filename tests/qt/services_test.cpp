@@ -13,8 +13,8 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_services.h"
+#include "platform/qt/window_system.h"
 #include "support/program_folder.h"
 #include "support/qt_events.h"
 #include "support/recorders.h"

@@ -1,10 +1,11 @@
-// The Qt Widgets backend: real windows built from the forms' control tables,
-// every event handed to the form's handlers. No alarm or form decision lives
-// here.
+// One window of a form on Linux: a top-level Qt widget and a widget per row
+// of the form's table, every event handed to the form's handlers. No alarm
+// or form decision lives here. The view's hooks and the window's own calls
+// are in form_view.cpp; what each control kind is made as, its text and its
+// events in controls.cpp.
 #pragma once
 
 #include <QFont>
-#include <QIcon>
 #include <QPointer>
 #include <QWidget>
 
@@ -18,36 +19,10 @@
 #include "ui/browse_lists.h"
 #include "ui/view.h"
 
-class QApplication;
 class QEventLoop;
 class QTimer;
 
 namespace ringvaka::qt {
-
-class QtTrayIcon;
-
-// The picture as an icon, at every size the build renders it (16 to 256
-// pixels), so that each place takes an image made for its size in device
-// pixels.
-QIcon picture_icon(Picture picture);
-
-// The font of a window at these logical dots per inch and device pixel ratio:
-// MS Sans Serif 8.25 pt in the classic face where one of its strikes is the
-// size asked for, else in a scalable face of the same widths (Liberation
-// Sans, else DejaVu Sans).
-QFont window_font(double dpi, double ratio);
-QFont window_font(const QWidget* window);
-// The font of a window on the primary screen, the program's default font.
-QFont program_font();
-// A control's font in a window set in the given font: bold in the classic
-// face is drawn overstruck, one pixel wider a letter.
-QFont control_font(const QFont& window, bool bold);
-// Whether a font is the classic bitmap face.
-bool is_classic(const QFont& font);
-
-// Loads Qt's own translations for the user's locale, so that the standard
-// buttons speak the user's language. Returns whether a catalogue was found.
-bool install_translations(QApplication& app);
 
 // Twips to pixels at 96 dpi (Qt scales pixels with the screen).
 int pixels(int twips);
@@ -123,6 +98,8 @@ private:
     };
     const Control& control(ui::ControlId name) const;
     void build();
+    // The widget of a row, by its kind (controls.cpp).
+    QWidget* makeControl(const ui::ControlSpec* row, QWidget* parent);
     void focusFirst();
     QMargins frameMargins() const;
 
@@ -141,23 +118,6 @@ private:
         QString shown;
     };
     std::map<std::string, HeldText, std::less<>> held_;
-};
-
-class QtWindowSystem : public ui::WindowSystem {
-public:
-    // quit leaves the event loop; tests give their own.
-    explicit QtWindowSystem(QtTrayIcon* tray = nullptr, std::function<void()> quit = {});
-    void initCommonControls() override;
-    std::unique_ptr<ui::FormView> createView(ui::Form& form, ui::FormView* owner) override;
-    // Takes the tray icon away and leaves the event loop at once: no close
-    // event, nothing written.
-    void endProgram() override;
-    bool ended() const { return ended_; }
-
-private:
-    QtTrayIcon* tray_;
-    std::function<void()> quit_;
-    bool ended_ = false;
 };
 
 }  // namespace ringvaka::qt
