@@ -17,6 +17,14 @@
 # needed and starts a wineserver that ends by itself a minute after its last
 # program, so a build or a test run never waits on it.
 #
+# Slots, for running the window tests side by side: a test that CTest gave a
+# "wine" resource (ctest --resource-spec-file, the test's RESOURCE_GROUPS)
+# runs in DIR/slot-ID instead, a Wine of its own: a copy of the prefix, its
+# own wineserver, Xvfb display and desktop, so that no other test's windows
+# take its focus or its foreground, and a density or an install changes only
+# its own prefix. A slot is set up by the first test given it and stopped by
+# the cleanup of DIR; the setup of DIR stops what an earlier run left.
+#
 # What this takes care of, each a way for a headless run to hang or to fail:
 #  - a crash shows no debugger dialog (ShowCrashDialog=0); the program exits;
 #  - windows live on Wine's own virtual desktop, so hiding or destroying a
@@ -31,7 +39,28 @@
 #    starts one and names it in PULSE_SERVER) the programs have no wave
 #    device and are silent.
 
+# The slot CTest gave this test ("id:N,slots:1" in its "wine" resource), or
+# nothing.
+ringvaka_wine_slot() {
+    local given=${CTEST_RESOURCE_GROUP_0_WINE:-}
+    given=${given#id:}
+    printf '%s' "${given%%,*}"
+}
+
+# The Wine of DIR, or of the test's slot under DIR (set up when it is not yet).
 ringvaka_wine_env() {
+    local dir=$1 slot
+    slot=$(ringvaka_wine_slot)
+    if [ -n "$slot" ]; then
+        ringvaka_wine_slot_up "$dir" "$slot" ||
+            echo "wine-env: slot $slot could not be set up" >&2
+        dir=$dir/slot-$slot
+    fi
+    ringvaka_wine_use "$dir"
+}
+
+# The Wine of DIR itself.
+ringvaka_wine_use() {
     local dir=$1
     mkdir -p "$dir/home" "$dir/xdg"
     chmod 700 "$dir/xdg"
@@ -108,15 +137,53 @@ ringvaka_wine_server() {
     ) 9>"$RINGVAKA_WINE_DIR/server.lock"
 }
 
+# Sets up the slot SLOT of DIR unless it is up: the prefix copied from DIR's
+# (made first if need be), then the setup of a Wine of its own.
+ringvaka_wine_slot_up() {
+    local base=$1 slot=$2
+    local sdir=$base/slot-$slot
+    mkdir -p "$sdir"
+    (
+        flock 9
+        if [ -f "$sdir/state" ]; then
+            # shellcheck disable=SC1091
+            . "$sdir/state"
+            kill -0 "$RINGVAKA_XVFB_PID" 2>/dev/null && exit 0
+        fi
+        if [ ! -f "$sdir/prefix.ready" ]; then
+            ringvaka_wine_use "$base"
+            ringvaka_wine_prefix 9>&-
+            rm -rf "$sdir/prefix" "$sdir/prefix.new"
+            cp -a "$base/prefix" "$sdir/prefix.new" && mv "$sdir/prefix.new" "$sdir/prefix" || exit 1
+            touch "$sdir/prefix.ready"
+        fi
+        ringvaka_wine_setup "$sdir" 9>&-
+    ) 9>"$sdir/slot.lock"
+}
+
+# Stops the slots of DIR that are set up, all at once.
+ringvaka_wine_slots_down() {
+    local sdir pids=()
+    for sdir in "$1"/slot-*; do
+        [ -f "$sdir/state" ] || continue
+        ( ringvaka_wine_cleanup "$sdir" ) &
+        pids+=($!)
+    done
+    for sdir in "${pids[@]}"; do wait "$sdir"; done
+    return 0
+}
+
 ringvaka_wine_setup() {
     local dir=$1
-    ringvaka_wine_env "$dir"
+    ringvaka_wine_use "$dir"
     ringvaka_wine_prefix
     dir=$RINGVAKA_WINE_DIR
+    # Slots an earlier run did not stop; they are set up again when used.
+    ringvaka_wine_slots_down "$dir"
     if [ -f "$dir/state" ]; then
         # A setup that was not cleaned up: stop what it started first.
         ringvaka_wine_cleanup "$dir"
-        ringvaka_wine_env "$dir"
+        ringvaka_wine_use "$dir"
     fi
 
     # Xvfb tells the display it took on a pipe; it runs in its own session so
@@ -168,8 +235,9 @@ EOF
 
 ringvaka_wine_cleanup() {
     local dir=$1
-    ringvaka_wine_env "$dir"
+    ringvaka_wine_use "$dir"
     dir=$RINGVAKA_WINE_DIR
+    ringvaka_wine_slots_down "$dir"
     # Every Wine program of this private prefix is ours.
     wineserver -k </dev/null >/dev/null 2>&1 || true
     wineserver -w </dev/null >/dev/null 2>&1 || true
@@ -199,6 +267,10 @@ ringvaka_wine_run() {
     ringvaka_wine_env "$dir"
     ringvaka_wine_prefix
     if [ ! -f "$RINGVAKA_WINE_DIR/state" ]; then
+        if [ -n "$(ringvaka_wine_slot)" ]; then
+            echo "wine-env: no Wine is set up in $RINGVAKA_WINE_DIR" >&2
+            return 1
+        fi
         ringvaka_wine_server 60
     fi
     # No program gets through Wine's start in under about 80 ms; a failure
@@ -220,7 +292,7 @@ ringvaka_wine_run() {
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     cmd=${1:-}
     case "$cmd" in
-        prefix) ringvaka_wine_env "$2" && ringvaka_wine_prefix ;;
+        prefix) ringvaka_wine_use "$2" && ringvaka_wine_prefix ;;
         setup) ringvaka_wine_setup "$2" ;;
         cleanup) ringvaka_wine_cleanup "$2" ;;
         run) shift; ringvaka_wine_run "$@" ;;

@@ -8,9 +8,16 @@
 #     again: the next sound is heard; frozen: the play calls still return at
 #     once, and once it answers again the next sound is heard and no stream
 #     is left on it.
-# Usage: sound.sh WINE_ENV_SH WINE_DIR PROBE_EXE MAKE_WAVS_SH WORK_DIR
+# Each part runs alone when PART (table, handles or restarts) is given, each
+# with a server of its own, so that the three can run side by side.
+# Usage: sound.sh WINE_ENV_SH WINE_DIR PROBE_EXE MAKE_WAVS_SH WORK_DIR [PART]
 set -u
-wine_env=$1 wine_dir=$2 probe=$3 make_wavs=$4 work=$5
+wine_env=$1 wine_dir=$2 probe=$3 make_wavs=$4 work=$5 part=${6:-all}
+case "$part" in
+    all | table | handles | restarts) ;;
+    *) echo "sound.sh: no part named '$part'" >&2; exit 2 ;;
+esac
+runs() { [ "$part" = all ] || [ "$part" = "$1" ]; }
 for tool in pulseaudio pacat pactl parecord sox lame; do
     command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -144,7 +151,7 @@ calls_answered() {
                       END { exit bad }' "$work/serve.out" || fails=$((fails + 1))
 }
 
-# ---- 1. The table of files ------------------------------------------------
+# ---- The files, and the device they are played on ---------------------------
 bash "$make_wavs" "$work/wavs" >"$work/wavs.txt" || { echo "FAIL: the WAV files were not made"; exit 1; }
 printf 'this is no wave file\r\n' >"$work/wavs/text.wav"
 : >"$work/wavs/empty.wav"
@@ -156,6 +163,8 @@ devices=$(wine "$probe" devices </dev/null 2>/dev/null | awk '$1 == "waveout" { 
 echo "wave output devices through Wine's pulse driver: ${devices:-none}"
 [ "${devices:-0}" -ge 1 ] || { echo "FAIL: Wine's pulse driver sees no device"; exit 1; }
 
+# ---- 1. The table of files ------------------------------------------------
+if runs table; then
 # NAME SECONDS-HEARD (0: silent). The first is heard: the others are timed from it.
 table="
 pcm_s16 1
@@ -240,8 +249,10 @@ for i, (s, d) in enumerate(tones):
             print("FAIL: a tone of %.3f s at %.3f s that no file asked for" % (d, s)); bad += 1
 sys.exit(1 if bad else 0)
 PY
+fi
 
 # ---- 2. Handles -------------------------------------------------------------
+if runs handles; then
 for name in pcm_s16 mp3 pcm_s32 truncated text empty missing unknown_codec; do
     out=$(wine "$probe" handles 200 5 "$(winpath "$work/wavs/$name.wav")" </dev/null 2>/dev/null)
     before=$(awk '$1 == "handles_before" { print $2 }' <<<"$out")
@@ -252,8 +263,10 @@ for name in pcm_s16 mp3 pcm_s32 truncated text empty missing unknown_codec; do
     [ -n "$before" ] && [ -n "$after" ] && [ $((after - before)) -le 3 ] ||
         fail "$name: $before handles before 200 plays, $after after"
 done
+fi
 
 # ---- 3. A server that goes away ---------------------------------------------
+if runs restarts; then
 s16=$(winpath "$work/wavs/pcm_s16.wav")
 calls=0
 # heard WHAT [first]: one play of the 16-bit file is heard in full, from a
@@ -338,6 +351,7 @@ echo "streams on the sink after the last sound ended: $streams (one of them the 
 [ "$streams" -le 1 ] || { fail "streams were left on the server"; pactl list sink-inputs short; }
 calls_answered "$calls" "the restarts"
 end_serve
+fi
 
 [ "$fails" -eq 0 ] && echo "PASS" && exit 0
 exit 1
