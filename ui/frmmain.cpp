@@ -19,6 +19,7 @@ constexpr const char* kEjAktiverad = "Ej aktiverad";
 constexpr const char* kAktiverad = "Aktiverad";
 constexpr const char* kTrayIdle = "Alarm (ej aktiverad)";
 constexpr const char* kTrayArmed = "Alarm (aktiverad)";
+constexpr std::chrono::milliseconds kIconAtTheLatest{1000};
 constexpr const char* kIngenFil = "Du har inte angett någon fil eller program att köra!";
 constexpr const char* kFilSaknas = "Den angivna filen finns inte!";
 constexpr const char* kAvslutaFråga =
@@ -65,7 +66,13 @@ void frmmain::Form_Load() {
     env_.tray.MouseDown = [this](int button) { steg([&] { TrayIcon1_MouseDown(button); }); };
     steg([&] { env_.tray.ToolTipText(kTrayIdle); });
     steg([&] { env_.tray.IconPicture(Picture::AppIcon); });
-    steg([&] { env_.tray.ShowIcon(); });
+    // The icon goes into the notification area once the window has been
+    // drawn for the first time, a second at the latest: putting it there is
+    // a round trip to the tray host, another program that may itself still
+    // be starting, and the window's first drawing does not wait for it.
+    steg([&] {
+        env_.windows.afterFirstDrawing(kIconAtTheLatest, [&tray = env_.tray] { steg([&] { tray.ShowIcon(); }); });
+    });
 
     StoredFields fält;
     steg([&] {

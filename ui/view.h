@@ -5,6 +5,8 @@
 // table.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -75,6 +77,11 @@ public:
     virtual std::unique_ptr<FormView> createView(Form& form, FormView* owner) = 0;
     // Ends the program at once: no close request, no unload handling.
     virtual void endProgram() = 0;
+    // Runs step once, from the event loop, as soon as every window being
+    // shown has been drawn for the first time, and once latest has passed
+    // at the latest, whichever comes first. Asked before a window is shown,
+    // it waits for the window's first drawing.
+    virtual void afterFirstDrawing(std::chrono::milliseconds latest, std::function<void()> step) = 0;
 };
 
 }  // namespace ringvaka::ui

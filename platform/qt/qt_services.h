@@ -58,13 +58,11 @@ public:
     std::string opener = "xdg-open";
 };
 
-// The icon in the notification area.
-// Qt's tray icon is made when it is first needed, and shown once every window
-// being shown has been drawn for the first time (a second at the latest):
-// making it asks the session bus for a StatusNotifierWatcher and waits for the
-// answer, registering it waits for the host, and on an XEmbed tray showing it
-// makes a window of its own, so none of that holds up the main window, shown
-// at start right after. On Wayland a window appears with its first frame.
+// The icon in the notification area. Qt's tray icon is made when it is first
+// shown: making it asks the session bus for a StatusNotifierWatcher and waits
+// for the answer, registering it waits for the host, and on an XEmbed tray
+// showing it makes a window of its own. At start that comes after the
+// windows' first drawing (frmmain's load sequence waits for it).
 class QtTrayIcon : public QObject, public TrayIcon {
 public:
     QtTrayIcon();
@@ -76,17 +74,10 @@ public:
     void remove();  // takes the icon away (at the program's end)
     QSystemTrayIcon* icon();  // made now if it was not yet
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void showWhenDrawn();
-
     QSystemTrayIcon* icon_ = nullptr;
     QString toolTip_;
     std::optional<Picture> picture_;
-    bool shown_ = false;  // shown, or to be shown when the event loop runs
-    bool showQueued_ = false;
 };
 
 // Hour and minute of the local time.

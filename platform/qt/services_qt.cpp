@@ -6,15 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QEvent>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QResource>
 #include <QSystemTrayIcon>
-#include <QTimer>
-#include <QWindow>
 
 #include <cerrno>
 #include <cstring>
@@ -192,46 +188,11 @@ void QtTrayIcon::IconPicture(Picture picture) {
     if (icon_) icon_->setIcon(pixels);
 }
 
-void QtTrayIcon::ShowIcon() {
-    shown_ = true;
-    if (icon_) {
-        icon_->show();
-        return;
-    }
-    if (showQueued_) return;
-    showQueued_ = true;
-    QTimer::singleShot(0, this, [this] { showWhenDrawn(); });
-    QTimer::singleShot(1000, this, [this] {
-        if (!showQueued_) return;
-        showQueued_ = false;
-        if (shown_) icon()->show();
-    });
-}
-
-void QtTrayIcon::showWhenDrawn() {
-    if (!showQueued_) return;
-    for (QWindow* w : QGuiApplication::topLevelWindows())
-        if (w->isVisible() && !w->isExposed()) {
-            w->installEventFilter(this);  // looked at again once it is drawn
-            return;
-        }
-    showQueued_ = false;
-    if (shown_) icon()->show();
-}
-
-// A window's first expose draws it: the icon is looked at once that is done.
-bool QtTrayIcon::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Expose) {
-        watched->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] { showWhenDrawn(); });
-    }
-    return QObject::eventFilter(watched, event);
-}
+void QtTrayIcon::ShowIcon() { icon()->show(); }
 
 bool QtTrayIcon::available() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
 void QtTrayIcon::remove() {
-    shown_ = false;
     if (icon_) icon_->hide();
 }
 

@@ -2,6 +2,9 @@
 // control tables, and the application's set-up that is not main()'s own.
 #pragma once
 
+#include <QObject>
+
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -27,8 +30,12 @@ public:
     // event, nothing written.
     void endProgram() override;
     bool ended() const { return ended_; }
+    // A window's first expose draws it: the step runs on the turn of the
+    // event loop after the last visible top-level window was first exposed.
+    void afterFirstDrawing(std::chrono::milliseconds latest, std::function<void()> step) override;
 
 private:
+    QObject waiting_;  // the steps waiting for a first drawing go with the window system
     QtTrayIcon* tray_;
     std::function<void()> quit_;
     bool ended_ = false;

@@ -3,9 +3,11 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <map>
 
 #include "platform/win32/services_win32.h"
 #include "platform/win32/form_view.h"
+#include "services/failure.h"
 
 namespace ringvaka::win32 {
 
@@ -26,7 +28,45 @@ Win32WindowSystem::Win32WindowSystem() {
     RegisterClassExW(&wc);
 }
 
-Win32WindowSystem::~Win32WindowSystem() = default;
+namespace {
+
+// The steps waiting for their timer, by the timer's id, with the window
+// system they belong to: a thread's timer procedure is given nothing but
+// the id.
+struct WaitingStep {
+    const Win32WindowSystem* owner;
+    std::function<void()> step;
+};
+std::map<UINT_PTR, WaitingStep>& waiting_steps() {
+    static std::map<UINT_PTR, WaitingStep> steps;
+    return steps;
+}
+
+void CALLBACK run_waiting_step(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    auto& steps = waiting_steps();
+    const auto it = steps.find(id);
+    if (it == steps.end()) return;
+    const std::function<void()> step = std::move(it->second.step);
+    steps.erase(it);
+    if (step) step();
+}
+
+}  // namespace
+
+Win32WindowSystem::~Win32WindowSystem() {
+    std::erase_if(waiting_steps(), [this](const auto& waiting) {
+        if (waiting.second.owner != this) return false;
+        KillTimer(nullptr, waiting.first);
+        return true;
+    });
+}
+
+void Win32WindowSystem::afterFirstDrawing(std::chrono::milliseconds, std::function<void()> step) {
+    const UINT_PTR id = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &run_waiting_step);
+    if (!id) throw Failure(static_cast<int>(GetLastError()), "timer");
+    waiting_steps()[id] = {this, std::move(step)};
+}
 
 void Win32WindowSystem::initCommonControls() { InitCommonControls(); }
 

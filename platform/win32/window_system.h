@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -26,6 +27,10 @@ public:
     // exit the process at once); without one it posts WM_QUIT.
     void endProgram() override;
     std::function<void()> onEndProgram;
+    // A zero timer of the thread: its message comes only once no window of
+    // the thread waits for its WM_PAINT any more, so the first one is the
+    // moment. As long as the windows draw at all, that is long before latest.
+    void afterFirstDrawing(std::chrono::milliseconds latest, std::function<void()> step) override;
 
     // The main window: the first window made without an owner (the owner of
     // the shell's messages about opened files).

@@ -64,6 +64,14 @@ public:
     // Times the program was ended, at once or by a close request while hidden.
     virtual int ended() = 0;
     virtual std::string trayTooltip() = 0;
+    // When the tray icon was put into the notification area, waited for up
+    // to two seconds after start: whether it came, and whether the main
+    // window was shown and had been drawn by then.
+    struct TrayArrival {
+        bool came = false;
+        bool mainWindowDrawn = false;
+    };
+    virtual TrayArrival trayArrival() = 0;
     // The screen's dots per inch; the layout is checked at 96.
     virtual int dpi() = 0;
 

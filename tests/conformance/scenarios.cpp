@@ -157,6 +157,16 @@ TEST_F(Conformance, TheWindowsOpenWithTheTextsOfTheirTables) {
     }
 }
 
+// The tray icon comes after the main window's first drawing, not before the
+// window is shown: putting it there waits for the tray host.
+TEST_F(Conformance, TheTrayIconComesOnceTheWindowHasBeenDrawn) {
+    start();
+    const Driver::TrayArrival icon = d->trayArrival();
+    ASSERT_TRUE(icon.came);
+    EXPECT_TRUE(icon.mainWindowDrawn);
+    EXPECT_EQ(d->trayTooltip(), "Alarm (ej aktiverad)");
+}
+
 TEST_F(Conformance, TabCyclesOverTheEnabledControlsInBothStates) {
     start();
     EXPECT_EQ(d->focused(Window::Main), "cmdavsluta");

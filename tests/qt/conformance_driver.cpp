@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QTimerEvent>
 
+#include <set>
+
 #include "conformance/driver.h"
 #include "platform/qt/form_view.h"
 #include "platform/qt/qt_services.h"
@@ -30,13 +32,34 @@ namespace {
 
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
+// Notes each top-level widget that has been painted.
+class PaintWatch : public QObject {
+public:
+    std::set<const QWidget*> painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow()) painted.insert(w);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 class QtDriver : public Driver {
 public:
     QtDriver() {
         QObject::connect(&poll_, &QTimer::timeout, [this] { poll(); });
         poll_.start(10);
+        QApplication::instance()->installEventFilter(&paints_);
+        p_.tray.onShow = [this] {
+            arrival_.came = true;
+            arrival_.mainWindowDrawn = p_.main && p_.window()->isVisible() && paints_.painted.contains(p_.window());
+        };
     }
-    ~QtDriver() override { poll_.stop(); }
+    ~QtDriver() override {
+        poll_.stop();
+        QApplication::instance()->removeEventFilter(&paints_);
+    }
 
     void start() override {
         p_.start();
@@ -48,6 +71,10 @@ public:
     ui::frmmain& main() override { return *p_.main; }
     int ended() override { return p_.quits; }
     std::string trayTooltip() override { return p_.tray.tooltip; }
+    TrayArrival trayArrival() override {
+        for (int i = 0; i < 200 && !arrival_.came; ++i) QTest::qWait(10);
+        return arrival_;
+    }
     int dpi() override { return 96; }  // Qt places in pixels of 1/96 inch on every screen
 
     void click(Window w, ui::ControlId control) override {
@@ -297,6 +324,8 @@ private:
     std::vector<Modal> modal_;
     std::vector<Box> boxes_;
     QTimer poll_;
+    PaintWatch paints_;
+    TrayArrival arrival_;
     bool busy_ = false;
 };
 

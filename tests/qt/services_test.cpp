@@ -8,9 +8,12 @@
 
 #include <QCoreApplication>
 #include <QSystemTrayIcon>
+#include <QTest>
+#include <QWidget>
 
 #include <cerrno>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "platform/qt/qt_services.h"
@@ -161,6 +164,34 @@ TEST(QtProgram, EndProgramTakesTheIconAwayAndLeavesTheLoopOnce) {
     EXPECT_TRUE(windows.ended());
     windows.endProgram();
     EXPECT_EQ(quits, 1);
+}
+
+// A widget that counts its paints.
+struct Painted : QWidget {
+    int paints = 0;
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+// A step that waits for the first drawing runs from the event loop once the
+// window shown has been painted, and only once; one whose window system has
+// gone never runs.
+TEST(QtProgram, AStepAfterTheFirstDrawingRunsOnceAndGoesWithItsWindowSystem) {
+    using std::chrono::milliseconds;
+    Painted window;
+    window.resize(100, 100);
+    auto windows = std::make_unique<qt::QtWindowSystem>(nullptr, [] {});
+    std::vector<int> runs;  // the window's paints at each run
+    window.show();
+    windows->afterFirstDrawing(milliseconds(1000), [&] { runs.push_back(window.paints); });
+    EXPECT_TRUE(runs.empty()) << "not while it is asked for";
+    ASSERT_TRUE(test::wait_for([&] { return !runs.empty(); }, 2000));
+    EXPECT_GE(runs[0], 1);
+    bool gone_ran = false;
+    windows->afterFirstDrawing(milliseconds(50), [&] { gone_ran = true; });
+    windows.reset();
+    QTest::qWait(1200);  // past both steps' latest
+    EXPECT_EQ(runs.size(), 1u);
+    EXPECT_FALSE(gone_ran);
 }
 
 TEST(QtProgram, ProgramDirectoryIsTheExecutablesFolder) {

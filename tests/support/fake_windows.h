@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
@@ -272,6 +273,19 @@ public:
     void endProgram() override {
         log.call("windows.endProgram", "windows.endProgram()");
         ended = true;
+    }
+    // Steps waiting for the windows' first drawing; drawn() runs them, as the
+    // event loop does once the windows shown have been drawn.
+    std::vector<std::function<void()>> waitingForDrawing;
+    void afterFirstDrawing(std::chrono::milliseconds latest, std::function<void()> step) override {
+        log.call("windows.afterFirstDrawing",
+                 "windows.afterFirstDrawing(" + std::to_string(latest.count()) + " ms)");
+        waitingForDrawing.push_back(std::move(step));
+    }
+    void drawn() {
+        auto steps = std::move(waitingForDrawing);
+        waitingForDrawing.clear();
+        for (auto& step : steps) step();
     }
 };
 

@@ -87,8 +87,10 @@ public:
     }
     void ShowIcon() override {
         shown = true;
+        if (onShow) onShow();
         if (log_) log_->call("tray.ShowIcon", "tray.ShowIcon()");
     }
+    std::function<void()> onShow;  // runs at ShowIcon
     bool available() const override { return hasTray; }
     std::string tooltip;
     int pictures = 0;

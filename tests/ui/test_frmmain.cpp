@@ -38,7 +38,7 @@ TEST(Start, LoadsHiddenThenShows) {
         "frmmain.setLeft(imgon, 2520)",
         "tray.ToolTipText(Alarm (ej aktiverad))",
         "tray.IconPicture(AppIcon)",
-        "tray.ShowIcon()",
+        "windows.afterFirstDrawing(1000 ms)",
         "frmmain.setText(txtljud, a.wav)",
         // A program-set text is handed over whole, longer than the field's limit.
         "frmmain.setText(txttid, 10:00:00)",
@@ -49,6 +49,11 @@ TEST(Start, LoadsHiddenThenShows) {
     EXPECT_EQ(rig.log.lines, expected);
     EXPECT_TRUE(rig.windows.last("frmmain").visible);
     EXPECT_EQ(rig.windows.last("frmmain").at(frmmain::txtfil).text, "");
+    // The icon goes into the tray once the window has been drawn, with the
+    // text and picture it has by then.
+    const size_t mark = rig.log.mark();
+    rig.windows.drawn();
+    EXPECT_EQ(rig.log.since(mark), Lines{"tray.ShowIcon()"});
 }
 
 TEST(Start, WithoutSetupIniKeepsTheDesignTexts) {
@@ -61,15 +66,22 @@ TEST(Start, WithoutSetupIniKeepsTheDesignTexts) {
     EXPECT_EQ(v.at(frmmain::txtintervall).text, "1");
 }
 
-// A tray that cannot be set up does not keep the program from starting.
+// A tray that cannot be set up does not keep the program from starting, and
+// an icon that cannot be put into the tray after the first drawing goes
+// unreported, as every failed step of the load sequence.
 TEST(Start, FailingTrayStillShowsTheWindow) {
-    Rig rig;
-    rig.log.faults["tray.ToolTipText"] = throwsFailure(424);
-    rig.log.faults["tray.ShowIcon"] = throwsOther();
-    auto main = Module1(rig.env);
-    EXPECT_TRUE(rig.log.contains("tray.IconPicture(AppIcon)"));
-    EXPECT_TRUE(rig.log.contains("frmmain.setText(txtintervall, 1)"));
-    EXPECT_TRUE(rig.windows.last("frmmain").visible);
+    for (const char* failing : {"tray.ShowIcon", "windows.afterFirstDrawing"}) {
+        SCOPED_TRACE(failing);
+        Rig rig;
+        rig.log.faults["tray.ToolTipText"] = throwsFailure(424);
+        rig.log.faults[failing] = throwsOther();
+        auto main = Module1(rig.env);
+        EXPECT_TRUE(rig.log.contains("tray.IconPicture(AppIcon)"));
+        EXPECT_TRUE(rig.log.contains("frmmain.setText(txtintervall, 1)"));
+        EXPECT_TRUE(rig.windows.last("frmmain").visible);
+        EXPECT_NO_THROW(rig.windows.drawn());
+        for (const auto& line : rig.log.lines) EXPECT_EQ(line.find("messageBox"), std::string::npos) << line;
+    }
 }
 
 const Lines kToArmed{

@@ -2,6 +2,7 @@
 // real windows in the test process, pressed with BM_CLICK, keys through the
 // program's own dispatch (IsDialogMessage), characters as WM_CHAR, and modal
 // loops entered from a thread timer.
+#include <algorithm>
 #include <list>
 
 #include "conformance/driver.h"
@@ -32,6 +33,11 @@ public:
     std::string trayTooltip() override {
         const auto& calls = test::shell_calls();
         return calls.empty() ? std::string() : narrow(calls.back().tip);
+    }
+    TrayArrival trayArrival() override {
+        const test::ShellCall* add = test::first_add();
+        if (!add) return {};
+        return {true, std::find(add->drawn.begin(), add->drawn.end(), app_.window()) != add->drawn.end()};
     }
     int dpi() override {
         HDC dc = GetDC(app_.window());

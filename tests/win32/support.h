@@ -45,6 +45,8 @@ using win32::Win32WindowSystem;
 
 // Every Shell_NotifyIconW call the tray component makes, passed on to the
 // real one.
+// Each call also notes the visible top-level windows of the thread that had
+// been drawn by then: nothing of them or their controls left to paint.
 struct ShellCall {
     DWORD message;
     UINT flags;
@@ -52,15 +54,44 @@ struct ShellCall {
     HICON icon;
     UINT callbackMessage;
     BOOL result;
+    std::vector<HWND> drawn;
 };
 inline std::vector<ShellCall>& shell_calls() {
     static std::vector<ShellCall> calls;
     return calls;
 }
+inline std::vector<HWND> drawn_windows() {
+    std::vector<HWND> drawn;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND h, LPARAM lp) -> BOOL {
+            if (!IsWindowVisible(h)) return TRUE;
+            bool left = GetUpdateRect(h, nullptr, FALSE) != FALSE;
+            EnumChildWindows(
+                h,
+                [](HWND c, LPARAM l) -> BOOL {
+                    if (IsWindowVisible(c) && GetUpdateRect(c, nullptr, FALSE)) *reinterpret_cast<bool*>(l) = true;
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&left));
+            if (!left) reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&drawn));
+    return drawn;
+}
 inline BOOL WINAPI recording_shell(DWORD message, PNOTIFYICONDATAW data) {
+    std::vector<HWND> drawn = drawn_windows();
     const BOOL r = Shell_NotifyIconW(message, data);
-    shell_calls().push_back({message, data->uFlags, data->szTip, data->hIcon, data->uCallbackMessage, r});
+    shell_calls().push_back(
+        {message, data->uFlags, data->szTip, data->hIcon, data->uCallbackMessage, r, std::move(drawn)});
     return r;
+}
+// The first NIM_ADD the tray component made, if it made one.
+inline const ShellCall* first_add() {
+    for (const ShellCall& c : shell_calls())
+        if (c.message == NIM_ADD) return &c;
+    return nullptr;
 }
 
 // Handles the messages waiting for this thread, as the program's loop does.
@@ -221,10 +252,15 @@ struct App {
         windows.onEndProgram = [this] { ++ended; };
         win32::program_version(env.versionMajor, env.versionMinor);
     }
-    // The start procedure; the settings files are written before it.
+    // The start procedure, up to the tray icon (which comes once the window
+    // has been drawn); the settings files are written before it.
     void start() {
         main = ui::Module1(env);
         pump();
+        for (int i = 0; i < 200 && !first_add(); ++i) {
+            Sleep(10);
+            pump();
+        }
     }
     void pump() { test::pump(windows); }
     HWND window() const { return Win32WindowSystem::windowOf(main->view()); }

@@ -112,6 +112,49 @@ TEST(TrayIcon, AShellThatStartsLaterGetsTheIcon) {
     EXPECT_TRUE(tray.available());
 }
 
+// A step that waits for the first drawing runs from the event loop after the
+// window shown has had its WM_PAINT, and only once; one whose window system
+// has gone never runs.
+int painted = 0;
+LRESULT CALLBACK counting_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_PAINT) ++painted;
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+TEST(FirstDrawing, AStepRunsOnceAfterThePaintAndGoesWithItsWindowSystem) {
+    using std::chrono::milliseconds;
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = counting_proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"RingvakaTestPainted";
+    RegisterClassW(&wc);
+    HWND window = CreateWindowExW(0, wc.lpszClassName, L"painted", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr,
+                                  nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(window, nullptr);
+    painted = 0;
+    auto windows = std::make_unique<Win32WindowSystem>();
+    std::vector<int> runs;  // the window's paints at each run
+    ShowWindow(window, SW_SHOW);
+    windows->afterFirstDrawing(milliseconds(1000), [&] { runs.push_back(painted); });
+    EXPECT_TRUE(runs.empty()) << "not while it is asked for";
+    for (int i = 0; i < 200 && runs.empty(); ++i) {
+        Sleep(5);
+        pump_plain();
+    }
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_GE(runs[0], 1);
+    bool gone_ran = false;
+    windows->afterFirstDrawing(milliseconds(50), [&] { gone_ran = true; });
+    windows.reset();
+    for (int i = 0; i < 30; ++i) {
+        Sleep(10);
+        pump_plain();
+    }
+    EXPECT_EQ(runs.size(), 1u);
+    EXPECT_FALSE(gone_ran);
+    DestroyWindow(window);
+}
+
 TEST(ShellLaunch, TestaFilRunsTheProgramInCWithNoArguments) {
     // A name in the code page, and one it cannot hold.
     for (const std::wstring probe : {L"cwd probe \u00e5.exe", L"\u043f\u0440\u043e\u0431\u0430.exe"}) {
