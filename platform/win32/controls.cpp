@@ -80,11 +80,13 @@ void Win32View::createControls() {
         std::wstring caption = made.caption ? widen(s->caption) : std::wstring();
         if (s->visible) style |= WS_VISIBLE;
         if (!s->enabled) style |= WS_DISABLED;
-        c.hwnd = CreateWindowExW(made.exStyle, made.windowClass, caption.c_str(), style, 0, 0, 0, 0, hwnd_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i)), inst,
-                                 nullptr);
+        // Made where it stands, in its size: no move for each one after.
+        const Place where = placeOf(c);
+        c.hwnd = CreateWindowExW(made.exStyle, made.windowClass, caption.c_str(), style, where.x, where.y,
+                                 where.width, where.height, hwnd_,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i)), inst, nullptr);
         if (!c.hwnd) throw Failure(static_cast<int>(GetLastError()), "control");
-        applyFont(c);
+        applyFont(c, false);  // the window is not shown yet: its first drawing has the font
         // A reader's first request may come to any control: each one tells.
         SetWindowSubclass(c.hwnd, &Win32View::controlProc, 0, reinterpret_cast<DWORD_PTR>(this));
         if (const std::string_view spoken = ui::accessible_name(spec_, *s); !spoken.empty()) {
@@ -107,25 +109,28 @@ void Win32View::createControls() {
     startLists();
 }
 
-void Win32View::layout() {
-    for (auto& c : controls_) {
-        int x = c.left, y = c.spec->top;
-        if (const ControlSpec* frame = spec_.parent(*c.spec)) {
-            const Control& f = at(spec_.idOf(*frame));
-            x += f.left;
-            y += f.spec->top;
-        }
-        int h = c.spec->height;
-        // A drop-down list's height is that of its open list.
-        const int extra = c.spec->kind == ControlKind::DriveList ? 3000 : 0;
-        if (c.spec->kind == ControlKind::Image) {
-            // An image takes the size of its picture.
-            SetWindowPos(c.hwnd, nullptr, px(x), px(y), 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
-            continue;
-        }
-        SetWindowPos(c.hwnd, nullptr, px(x), px(y), px(c.spec->width), px(h + extra),
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+Win32View::Place Win32View::placeOf(const Control& c) const {
+    int x = c.left, y = c.spec->top;
+    if (const ControlSpec* frame = spec_.parent(*c.spec)) {
+        const Control& f = at(spec_.idOf(*frame));
+        x += f.left;
+        y += f.spec->top;
     }
+    // An image takes the size of its picture.
+    if (c.spec->kind == ControlKind::Image) return {px(x), px(y), 0, 0};
+    // A drop-down list's height is that of its open list.
+    const int extra = c.spec->kind == ControlKind::DriveList ? 3000 : 0;
+    return {px(x), px(y), px(c.spec->width), px(c.spec->height + extra)};
+}
+
+void Win32View::moveToPlace(const Control& c) {
+    const Place p = placeOf(c);
+    const UINT keepSize = c.spec->kind == ControlKind::Image ? SWP_NOSIZE : 0;
+    SetWindowPos(c.hwnd, nullptr, p.x, p.y, p.width, p.height, SWP_NOZORDER | SWP_NOACTIVATE | keepSize);
+}
+
+void Win32View::layout() {
+    for (const auto& c : controls_) moveToPlace(c);
 }
 
 void Win32View::setControlText(ui::ControlId control, const std::string& text) {
@@ -180,8 +185,11 @@ void Win32View::setControlColour(ui::ControlId control, ui::Colour colour) {
 }
 
 void Win32View::setControlLeft(ui::ControlId control, int twips) {
-    at(control).left = twips;
-    layout();
+    Control& moved = at(control);
+    moved.left = twips;
+    // It moves, and with a frame the controls inside it.
+    for (const auto& c : controls_)
+        if (&c == &moved || spec_.parent(*c.spec) == moved.spec) moveToPlace(c);
 }
 
 void Win32View::setControlPicture(ui::ControlId control, Picture picture, ui::PictureSize pictureSize) {

@@ -38,7 +38,6 @@ Win32View::Win32View(Win32WindowSystem& system, ui::Form& form, Win32View* owner
     dpi_ = dpi_of(hwnd_);
     makeFonts();
     createControls();
-    layout();
     sizeWindow();
     if (spec_.appIcon) setWindowIcon(Picture::AppIcon);
     system_.added(hwnd_);

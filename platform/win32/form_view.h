@@ -88,9 +88,16 @@ private:
     Control* byWindow(HWND hwnd);
     int px(int twips) const { return MulDiv(twips, static_cast<int>(dpi_), 1440); }
     void createControls();
+    // Where a control stands and its size, in the window's pixels; an image
+    // takes the size of its picture, so its size here is none.
+    struct Place {
+        int x, y, width, height;
+    };
+    Place placeOf(const Control& c) const;
+    void moveToPlace(const Control& c);
     void layout();
     void makeFonts();
-    void applyFont(Control& c);
+    void applyFont(Control& c, bool redraw = true);
     void sizeWindow();
     void typed(Control& c);
     void focusFirst();

@@ -48,8 +48,8 @@ void Win32View::makeFonts() {
     boldFont_ = window_font(dpi_, FW_BOLD);
 }
 
-void Win32View::applyFont(Control& c) {
-    SendMessageW(c.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(c.bold ? boldFont_ : font_), TRUE);
+void Win32View::applyFont(Control& c, bool redraw) {
+    SendMessageW(c.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(c.bold ? boldFont_ : font_), redraw);
     // The folder list draws its own items: their height follows the font.
     if (c.spec->kind == ControlKind::DirList)
         SendMessageW(c.hwnd, LB_SETITEMHEIGHT, 0, static_cast<LPARAM>(folder_item_height(font_)));
