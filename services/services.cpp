@@ -1,5 +1,7 @@
 #include "services/services.h"
 
+#include "services/steg.h"
+
 namespace ringvaka {
 
 void spela_ljud(SoundService& sound, const std::string& path) {
@@ -16,13 +18,9 @@ void starta_fil(Launcher& launcher, const std::string& path) { launcher.open(pat
 
 void TrayIcon::raiseMouseDown(int button) noexcept {
     if (!MouseDown) return;
-    try {
-        MouseDown(button);
-    } catch (...) {
-        // The form's handler runs as a step (ui/steg.h), which reports a
-        // programming error itself; nothing else may unwind into the
-        // platform's tray code.
-    }
+    // Nothing may unwind into the platform's tray code: a failure ends the
+    // handler, and a programming error is reported, as for any step.
+    steg([&] { MouseDown(button); });
 }
 
 }  // namespace ringvaka

@@ -42,8 +42,9 @@ public:
     // Raised for a press of any mouse button on the icon (the argument is the
     // button: 1 left, 2 right, 4 middle).
     std::function<void(int button)> MouseDown;
-    // What a backend calls for a press: runs MouseDown, if set; a failure of
-    // the handler ends there and never unwinds into the event loop.
+    // What a backend calls for a press: runs MouseDown, if set, as a step
+    // (services/steg.h): a failure of the handler ends there and never
+    // unwinds into the event loop; a programming error is reported.
     void raiseMouseDown(int button) noexcept;
 };
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/tecken.h"
-#include "ui/steg.h"
+#include "services/steg.h"
 
 namespace ringvaka::ui {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/programming_error.h"
+#include "services/programming_error.h"
 
 namespace ringvaka::ui {
 

@@ -2,7 +2,7 @@
 
 #include "ui/accessibility.h"
 #include "ui/browse_lists.h"
-#include "ui/steg.h"
+#include "services/steg.h"
 #include "ui/view.h"
 
 namespace ringvaka::ui {

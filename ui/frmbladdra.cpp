@@ -7,7 +7,7 @@
 #include "storage/settings.h"
 #include "ui/forms.h"
 #include "ui/frmmain.h"
-#include "ui/steg.h"
+#include "services/steg.h"
 
 namespace ringvaka::ui {
 

@@ -10,7 +10,7 @@
 #include "ui/frmbladdra.h"
 #include "ui/frmom.h"
 #include "ui/forms.h"
-#include "ui/steg.h"
+#include "services/steg.h"
 
 namespace ringvaka::ui {
 namespace {

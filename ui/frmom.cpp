@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ui/forms.h"
-#include "ui/steg.h"
+#include "services/steg.h"
 
 namespace ringvaka::ui {
 

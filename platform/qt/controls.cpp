@@ -110,7 +110,7 @@ void QtFormView::setControlText(ui::ControlId name, const std::string& text) {
         case ControlKind::DirList:
         case ControlKind::FileList: break;
     }
-    throw ui::ProgrammingError(std::string(name.name()) + " has no text", errors::kWrongKind);
+    throw ProgrammingError(std::string(name.name()) + " has no text", errors::kWrongKind);
 }
 
 std::string QtFormView::controlText(ui::ControlId name) const {
@@ -132,7 +132,7 @@ std::string QtFormView::controlText(ui::ControlId name) const {
         case ControlKind::DirList:
         case ControlKind::FileList: break;
     }
-    throw ui::ProgrammingError(std::string(name.name()) + " has no text", errors::kWrongKind);
+    throw ProgrammingError(std::string(name.name()) + " has no text", errors::kWrongKind);
 }
 
 void QtFormView::setControlEnabled(ui::ControlId name, bool enabled) { control(name).widget->setEnabled(enabled); }

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "platform/qt/qt_services.h"
-#include "ui/programming_error.h"
+#include "services/programming_error.h"
 
 namespace ringvaka::qt {
 
@@ -37,7 +37,7 @@ QIcon picture_icon(Picture picture) {
                     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
                     if (pixels.compressionAlgorithm() != QResource::NoCompression ||
                         pixels.size() != image.sizeInBytes())
-                        throw ui::ProgrammingError("the " + std::to_string(size) + " px icon is not in the program");
+                        throw ProgrammingError("the " + std::to_string(size) + " px icon is not in the program");
                     std::memcpy(image.bits(), pixels.data(), static_cast<std::size_t>(image.sizeInBytes()));
                     i.addPixmap(QPixmap::fromImage(std::move(image)));
                 }
@@ -46,7 +46,7 @@ QIcon picture_icon(Picture picture) {
             return icon;
         }
     }
-    throw ui::ProgrammingError("no picture " + std::to_string(static_cast<int>(picture)), errors::kWrongKind);
+    throw ProgrammingError("no picture " + std::to_string(static_cast<int>(picture)), errors::kWrongKind);
 }
 
 std::string absolute_path(const std::string& path) {

@@ -11,7 +11,7 @@
 #include "platform/win32/resource.h"
 #include "platform/win32/text.h"
 #include "storage/filesystem.h"
-#include "ui/programming_error.h"
+#include "services/programming_error.h"
 
 #ifdef _MSC_VER
 #pragma comment(lib, "shell32.lib")
@@ -106,7 +106,7 @@ HICON picture_icon(Picture picture, int size) {
     switch (picture) {
         case Picture::AppIcon: return app_icon(size);
     }
-    throw ui::ProgrammingError("no picture " + std::to_string(static_cast<int>(picture)), errors::kWrongKind);
+    throw ProgrammingError("no picture " + std::to_string(static_cast<int>(picture)), errors::kWrongKind);
 }
 
 }  // namespace ringvaka::win32

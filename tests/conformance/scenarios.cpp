@@ -368,7 +368,7 @@ TEST_F(Conformance, ACallAWindowCannotCarryOutIsAProgrammingErrorWithThePrograms
     const auto number = [](const std::function<void()>& call) {
         try {
             call();
-        } catch (const ui::ProgrammingError& e) {
+        } catch (const ProgrammingError& e) {
             return e.number;
         }
         return 0;
@@ -423,7 +423,7 @@ TEST_F(Conformance, AHandlersFailureEndsThereAndAProgrammingErrorIsReported) {
     form.fault = [] { throw Failure(errors::kPathNotFound, "a platform call failed"); };
     d->press(*view, frmom::cmdok);
     EXPECT_EQ(reports.reported(), 0);
-    form.fault = [] { throw ui::ProgrammingError("a fault"); };
+    form.fault = [] { throw ProgrammingError("a fault"); };
     d->press(*view, frmom::cmdok);
     EXPECT_EQ(reports.reported(), 1);
     view->hide();

@@ -3,12 +3,12 @@
 // would skip) fails the running test.
 #include <gtest/gtest.h>
 
-#include "ui/programming_error.h"
+#include "services/programming_error.h"
 
 namespace {
 
 const bool installed = [] {
-    ringvaka::ui::set_programming_error_handler([](const ringvaka::ui::ProgrammingError& e) {
+    ringvaka::set_programming_error_handler([](const ringvaka::ProgrammingError& e) {
         ADD_FAILURE() << "programming error: " << e.what();
     });
     return true;

@@ -6,17 +6,17 @@
 #include <span>
 
 #include "ui/frmom.h"
-#include "ui/programming_error.h"
+#include "services/programming_error.h"
 #include "ui/view.h"
 
 namespace ringvaka::test {
 
 class CountProgrammingErrors {
 public:
-    CountProgrammingErrors() : before_(ui::set_programming_error_handler([](const ui::ProgrammingError&) { ++count(); })) {
+    CountProgrammingErrors() : before_(set_programming_error_handler([](const ProgrammingError&) { ++count(); })) {
         count() = 0;
     }
-    ~CountProgrammingErrors() { ui::set_programming_error_handler(before_); }
+    ~CountProgrammingErrors() { set_programming_error_handler(before_); }
     CountProgrammingErrors(const CountProgrammingErrors&) = delete;
     CountProgrammingErrors& operator=(const CountProgrammingErrors&) = delete;
     int reported() const { return count(); }
@@ -26,7 +26,7 @@ private:
         static int n = 0;
         return n;
     }
-    ui::ProgrammingErrorHandler before_;
+    ProgrammingErrorHandler before_;
 };
 
 // The About window's table with one handler, for OK, that runs `fault`: for

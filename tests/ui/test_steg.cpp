@@ -10,7 +10,8 @@
 #include "support/programming_errors.h"
 #include "ui/frmmain.h"
 #include "ui/frmom.h"
-#include "ui/steg.h"
+#include "services/services.h"
+#include "services/steg.h"
 
 namespace ringvaka::ui {
 namespace {
@@ -43,6 +44,43 @@ TEST(Steg, SkipsAFailedStepAndReportsAProgrammingError) {
         EXPECT_TRUE(next) << "the next step runs";
         EXPECT_EQ(reports.reported(), c.reported ? 1 : 0);
     }
+}
+
+// The tray's press goes to its handler under the same policy, whatever a
+// backend's tray code is: nothing unwinds into it, and a programming error
+// in the handler is reported, not swallowed.
+TEST(Steg, TheTraysPressFollowsTheSamePolicy) {
+    struct Tray : TrayIcon {
+        void ToolTipText(const std::string&) override {}
+        void IconPicture(Picture) override {}
+        void ShowIcon() override {}
+        bool available() const override { return true; }
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> fault;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"a platform failure", [] { throw Failure(76, "path not found"); }, false},
+        {"another failure", [] { throw std::runtime_error("disk"); }, false},
+        {"a programming error", [] { throw ProgrammingError("fault"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CountReports reports;
+        Tray tray;
+        int pressed = 0;
+        tray.MouseDown = [&](int button) {
+            pressed = button;
+            c.fault();
+        };
+        tray.raiseMouseDown(2);
+        EXPECT_EQ(pressed, 2);
+        EXPECT_EQ(reports.reported(), c.reported ? 1 : 0);
+    }
+    Tray unwired;
+    unwired.raiseMouseDown(1);  // no handler: nothing happens
 }
 
 // Arming reports any failure as "Ett fel uppstod: "; a programming error is

@@ -1,8 +1,9 @@
 // A fault in the program itself, never in what the platform or the user did:
 // a control of another window, a call that a control's kind does not offer,
 // a picture that a backend cannot show. Continue-on-error never hides one:
-// the one place that swallows failures (steg, ui/steg.h) hands a
-// ProgrammingError to report_programming_error first.
+// the one place that swallows failures (steg, services/steg.h) hands a
+// ProgrammingError to report_programming_error first. Here in services/ so
+// that the forms and the services (the tray's press) follow the one policy.
 #pragma once
 
 #include <stdexcept>
@@ -10,7 +11,7 @@
 
 #include "services/failure.h"
 
-namespace ringvaka::ui {
+namespace ringvaka {
 
 // Its number is what "Ett fel uppstod: " shows in a release build.
 struct ProgrammingError : std::logic_error {
@@ -30,4 +31,4 @@ void report_programming_error(const ProgrammingError& error) noexcept;
 // Returns the handler it replaces.
 ProgrammingErrorHandler set_programming_error_handler(ProgrammingErrorHandler handler) noexcept;
 
-}  // namespace ringvaka::ui
+}  // namespace ringvaka

@@ -1,10 +1,10 @@
-#include "ui/programming_error.h"
+#include "services/programming_error.h"
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
-namespace ringvaka::ui {
+namespace ringvaka {
 namespace {
 
 std::atomic<ProgrammingErrorHandler> g_handler{nullptr};
@@ -26,4 +26,4 @@ void report_programming_error(const ProgrammingError& error) noexcept {
 #endif
 }
 
-}  // namespace ringvaka::ui
+}  // namespace ringvaka
