@@ -22,9 +22,11 @@ void annotate_name(HWND hwnd, std::string_view name) {
     static const GUID kIAccPropServices = {0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
     static const GUID kPropIdAccName = {0x608d3df8, 0x8128, 0x4aa7, {0xa4, 0x28, 0xf5, 0x5e, 0x49, 0x26, 0x72, 0x91}};
     if (!enter_apartment()) return;
+    static const auto create = system_function<decltype(&CoCreateInstance)>(L"ole32.dll", "CoCreateInstance", true);
     IAccPropServices* services = nullptr;
-    if (SUCCEEDED(CoCreateInstance(kAccPropServices, nullptr, CLSCTX_INPROC_SERVER, kIAccPropServices,
-                                   reinterpret_cast<void**>(&services))) &&
+    if (create &&
+        SUCCEEDED(create(kAccPropServices, nullptr, CLSCTX_INPROC_SERVER, kIAccPropServices,
+                         reinterpret_cast<void**>(&services))) &&
         services) {
         const std::wstring text = widen(name);
         services->SetHwndPropStr(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, kPropIdAccName, text.c_str());

@@ -1,18 +1,8 @@
 #include "platform/win32/density.h"
 
+#include "platform/win32/services_win32.h"
+
 namespace ringvaka::win32 {
-
-namespace {
-
-template <class F>
-F system_function(const wchar_t* dll, const char* name) {
-    HMODULE m = GetModuleHandleW(dll);
-    FARPROC p = m ? GetProcAddress(m, name) : nullptr;
-    // Through void (*)(): the one function pointer type that converts to any.
-    return reinterpret_cast<F>(reinterpret_cast<void (*)()>(p));
-}
-
-}  // namespace
 
 UINT dpi_of(HWND hwnd) {
     using F = UINT(WINAPI*)(HWND);

@@ -24,7 +24,10 @@ namespace ringvaka::win32 {
 // system) goes to the wide ones, so that such a setting is usable too.
 
 bool enter_apartment() {
-    static const HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    static const HRESULT init = [] {
+        const auto initialize = system_function<decltype(&CoInitializeEx)>(L"ole32.dll", "CoInitializeEx", true);
+        return initialize ? initialize(nullptr, COINIT_APARTMENTTHREADED) : E_NOTIMPL;
+    }();
     return SUCCEEDED(init) || init == RPC_E_CHANGED_MODE;
 }
 
@@ -35,10 +38,13 @@ void ShellLauncher::open(const std::string& path) {
     // SW_SHOWNORMAL, not 0 (SW_HIDE): a document opened hidden would run with
     // no window the user could ever see, so the alarm's file would seem not
     // to open at all.
+    static const auto executeA = system_function<decltype(&ShellExecuteA)>(L"shell32.dll", "ShellExecuteA", true);
+    static const auto executeW = system_function<decltype(&ShellExecuteW)>(L"shell32.dll", "ShellExecuteW", true);
+    if (!executeA || !executeW) return;
     if (const auto ansi = fs::to_ansi_exactly(path))
-        ShellExecuteA(owner, nullptr, ansi->c_str(), nullptr, "c:\\", SW_SHOWNORMAL);
+        executeA(owner, nullptr, ansi->c_str(), nullptr, "c:\\", SW_SHOWNORMAL);
     else
-        ShellExecuteW(owner, nullptr, widen(path).c_str(), nullptr, L"c:\\", SW_SHOWNORMAL);
+        executeW(owner, nullptr, widen(path).c_str(), nullptr, L"c:\\", SW_SHOWNORMAL);
 }
 
 ClockTime SystemClock::now() {

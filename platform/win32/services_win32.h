@@ -12,6 +12,19 @@
 
 namespace ringvaka::win32 {
 
+// A function of a system DLL, found by its name; nullptr where the system
+// has none. With load, the DLL is loaded from the system folder at this first
+// need and stays: the shell's and COM's DLLs are not loaded at start, before
+// the window, which needs neither.
+template <class F>
+F system_function(const wchar_t* dll, const char* name, bool load = false) {
+    HMODULE m = GetModuleHandleW(dll);
+    if (!m && load) m = LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    FARPROC p = m ? GetProcAddress(m, name) : nullptr;
+    // Through void (*)(): the one function pointer type that converts to any.
+    return reinterpret_cast<F>(reinterpret_cast<void (*)()>(p));
+}
+
 // A WAV file played once in the background through the wave mapper and the
 // system's codecs, by a thread of its own: a new sound replaces the one that
 // plays, and a sound device that is gone or does not answer never holds the

@@ -25,6 +25,15 @@ void register_class() {
 
 }  // namespace
 
+BOOL WINAPI shell_notify_icon(DWORD message, PNOTIFYICONDATAW data) {
+    static const auto call = system_function<decltype(&Shell_NotifyIconW)>(L"shell32.dll", "Shell_NotifyIconW", true);
+    if (!call) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return FALSE;
+    }
+    return call(message, data);
+}
+
 NotifyIcon::NotifyIcon(ShellCall shell) : shell_(shell) {
     register_class();
     // A hidden top-level window rather than a message-only one: only

@@ -13,12 +13,17 @@
 
 namespace ringvaka::win32 {
 
+// Shell_NotifyIconW, with the shell's DLL loaded at the first call: the icon
+// comes after the window's first drawing, and the start does not load the
+// shell before it.
+BOOL WINAPI shell_notify_icon(DWORD message, PNOTIFYICONDATAW data);
+
 class NotifyIcon : public TrayIcon {
 public:
     // The shell call; tests pass one that records the calls.
     using ShellCall = BOOL(WINAPI*)(DWORD message, PNOTIFYICONDATAW data);
 
-    explicit NotifyIcon(ShellCall shell = &Shell_NotifyIconW);
+    explicit NotifyIcon(ShellCall shell = &shell_notify_icon);
     ~NotifyIcon() override;
     NotifyIcon(const NotifyIcon&) = delete;
     NotifyIcon& operator=(const NotifyIcon&) = delete;
