@@ -52,6 +52,7 @@
 #include <vector>
 
 #include "platform/qt/caret_time.h"
+#include "bench/command_line.h"
 #include "storage/settings.h"
 #include "ui/forms.h"
 
@@ -60,10 +61,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-[[noreturn]] void die(const std::string& why) {
-    std::fprintf(stderr, "window_probe: %s\n", why.c_str());
-    std::exit(1);
-}
+using ringvaka::bench::die;
 
 struct Options {
     std::string program;
@@ -78,24 +76,19 @@ struct Options {
 
 Options parse(int argc, char** argv) {
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) die("missing value after " + a);
-            return argv[++i];
-        };
-        if (a == "--program") o.program = value();
-        else if (a == "--wav") o.wav = value();
-        else if (a == "--runs") o.runs = std::stoi(value());
-        else if (a == "--settle") o.settle = std::stod(value());
-        else if (a == "--span") o.span = std::stod(value());
-        else if (a == "--tray") {
-            const std::string v = value();
-            if (std::sscanf(v.c_str(), "%d,%d", &o.trayX, &o.trayY) != 2) die("--tray wants X,Y");
-        } else if (a == "--threads") o.threads = true;
-        else if (a == "--sway") o.sway = true;
-        else die("unknown option " + a);
-    }
+    ringvaka::bench::CommandLine("window_probe")
+        .text("--program", o.program)
+        .text("--wav", o.wav)
+        .number("--runs", o.runs)
+        .seconds("--settle", o.settle)
+        .seconds("--span", o.span)
+        .option("--tray",
+                [&o](const std::string& v) {
+                    if (std::sscanf(v.c_str(), "%d,%d", &o.trayX, &o.trayY) != 2) die("--tray wants X,Y");
+                })
+        .flag("--threads", o.threads)
+        .flag("--sway", o.sway)
+        .parse(argc, argv);
     if (o.program.empty()) die("--program is required");
     if (o.runs < 1) die("--runs must be at least 1");
     if (o.sway && o.span > 0) die("--sway measures start and memory only: give --span 0");

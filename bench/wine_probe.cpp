@@ -38,15 +38,14 @@
 #include <thread>
 #include <vector>
 
+#include "bench/command_line.h"
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-[[noreturn]] void die(const std::string& why) {
-    std::fprintf(stderr, "wine_probe: %s\n", why.c_str());
-    std::exit(1);
-}
+using ringvaka::bench::die;
 
 struct Options {
     std::string program, arg, wav, driver;
@@ -58,22 +57,16 @@ struct Options {
 
 Options parse(int argc, char** argv) {
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) die("missing value after " + a);
-            return argv[++i];
-        };
-        if (a == "--program") o.program = value();
-        else if (a == "--arg") o.arg = value();
-        else if (a == "--wav") o.wav = value();
-        else if (a == "--driver") o.driver = value();
-        else if (a == "--runs") o.runs = std::stoi(value());
-        else if (a == "--settle") o.settle = std::stod(value());
-        else if (a == "--span") o.span = std::stod(value());
-        else if (a == "--timer-span") o.timerSpan = std::stod(value());
-        else die("unknown option " + a);
-    }
+    ringvaka::bench::CommandLine("wine_probe")
+        .text("--program", o.program)
+        .text("--arg", o.arg)
+        .text("--wav", o.wav)
+        .text("--driver", o.driver)
+        .number("--runs", o.runs)
+        .seconds("--settle", o.settle)
+        .seconds("--span", o.span)
+        .seconds("--timer-span", o.timerSpan)
+        .parse(argc, argv);
     if (o.program.empty()) die("--program is required");
     if (o.runs < 1) die("--runs must be at least 1");
     // The driver runs in the program's folder.
