@@ -66,6 +66,7 @@ LRESULT CALLBACK Win32View::controlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
     // The names are in place before the system makes the control's
     // accessible object, which reads them.
     if (msg == WM_GETOBJECT) reinterpret_cast<Win32View*>(view)->readerArrives();
+    if (msg == WM_SETCURSOR || msg == WM_MOUSEMOVE) reinterpret_cast<Win32View*>(view)->pointerArrives();
     return DefSubclassProc(hwnd, msg, wp, lp);
 }
 

@@ -68,9 +68,6 @@ void Win32View::createControls() {
 
     prepareLists();
     HINSTANCE inst = GetModuleHandleW(nullptr);
-    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, inst,
-                               nullptr);
 
     for (const ControlSpec* s : order) {
         const size_t i = static_cast<size_t>(s - spec_.controls.data());
@@ -87,7 +84,8 @@ void Win32View::createControls() {
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i)), inst, nullptr);
         if (!c.hwnd) throw Failure(static_cast<int>(GetLastError()), "control");
         applyFont(c, false);  // the window is not shown yet: its first drawing has the font
-        // A reader's first request may come to any control: each one tells.
+        // A reader's first request and the pointer's first arrival may come
+        // to any control: each one tells.
         SetWindowSubclass(c.hwnd, &Win32View::controlProc, 0, reinterpret_cast<DWORD_PTR>(this));
         if (const std::string_view spoken = ui::accessible_name(spec_, *s); !spoken.empty()) {
             c.spoken = std::string(spoken);
@@ -95,18 +93,31 @@ void Win32View::createControls() {
         }
         c.accepted = caption;
         if (s->kind == ControlKind::Image && s->appIcon) setPicture(spec_.idOf(*s), Picture::AppIcon);
-        if (!s->tooltip.empty() && tooltip_) {
-            TTTOOLINFOW ti{};
-            ti.cbSize = sizeof ti;
-            ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-            ti.hwnd = hwnd_;
-            ti.uId = reinterpret_cast<UINT_PTR>(c.hwnd);
-            std::wstring tip = widen(s->tooltip);
-            ti.lpszText = tip.data();
-            SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
-        }
     }
     startLists();
+}
+
+// The controls' tooltips come with the pointer: until it first comes over
+// the window or one of its controls no tooltip can show, and the tooltip
+// window would cost the start.
+void Win32View::pointerArrives() {
+    if (tooltipsMade_) return;
+    tooltipsMade_ = true;
+    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    if (!tooltip_) return;
+    for (const Control& c : controls_) {
+        if (c.spec->tooltip.empty()) continue;
+        TTTOOLINFOW ti{};
+        ti.cbSize = sizeof ti;
+        ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        ti.hwnd = hwnd_;
+        ti.uId = reinterpret_cast<UINT_PTR>(c.hwnd);
+        std::wstring tip = widen(c.spec->tooltip);
+        ti.lpszText = tip.data();
+        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+    }
 }
 
 Win32View::Place Win32View::placeOf(const Control& c) const {

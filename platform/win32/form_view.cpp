@@ -213,6 +213,10 @@ LRESULT Win32View::message(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_GETOBJECT:
             readerArrives();
             break;
+        case WM_SETCURSOR:
+        case WM_MOUSEMOVE:
+            pointerArrives();
+            break;
         case WM_COMMAND:
             command(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp));
             return 0;

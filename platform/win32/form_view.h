@@ -109,6 +109,9 @@ private:
     // every window of the program gets its name now, and each new one as it
     // is made.
     void readerArrives();
+    // The pointer has come over the window or a control: the tooltips are
+    // made now.
+    void pointerArrives();
     LRESULT message(UINT msg, WPARAM wp, LPARAM lp);
 
     Win32WindowSystem& system_;
@@ -116,6 +119,7 @@ private:
     Win32View* owner_;
     HWND hwnd_ = nullptr;
     HWND tooltip_ = nullptr;
+    bool tooltipsMade_ = false;
     DWORD style_ = 0, exStyle_ = 0;
     UINT dpi_ = 96;
     HFONT font_ = nullptr, boldFont_ = nullptr;

@@ -35,6 +35,11 @@ BOOL WINAPI shell_notify_icon(DWORD message, PNOTIFYICONDATAW data) {
 }
 
 NotifyIcon::NotifyIcon(ShellCall shell) : shell_(shell) {
+    taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
+}
+
+HWND NotifyIcon::window() {
+    if (hwnd_) return hwnd_;
     register_class();
     // A hidden top-level window rather than a message-only one: only
     // top-level windows receive the shell's "TaskbarCreated" broadcast.
@@ -44,7 +49,7 @@ NotifyIcon::NotifyIcon(ShellCall shell) : shell_(shell) {
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NotifyIcon::proc));
     }
-    taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
+    return hwnd_;
 }
 
 NotifyIcon::~NotifyIcon() {
@@ -85,6 +90,7 @@ void NotifyIcon::IconPicture(Picture picture) {
 void NotifyIcon::ShowIcon() {
     shown_ = true;
     if (added_) return;
+    window();
     NOTIFYICONDATAW d = data(NIF_MESSAGE | NIF_ICON | NIF_TIP);
     added_ = shell_(NIM_ADD, &d) != FALSE;
     if (!added_) throw Failure(static_cast<int>(GetLastError()), "tray icon");

@@ -36,7 +36,10 @@ public:
     // Takes the icon out of the notification area (also done on destruction).
     void remove();
 
-    HWND window() const { return hwnd_; }  // receives the icon's messages
+    // The hidden window that receives the icon's messages, made at its first
+    // need (at the latest by ShowIcon): at start it is not the process's
+    // first window, which costs the most.
+    HWND window();
     static constexpr UINT kCallbackMessage = WM_APP + 1;
 
 private:

@@ -3,6 +3,8 @@
 // code page. The scenarios both backends share are in tests/conformance.
 
 #include "support.h"
+
+#include <commctrl.h>
 #include "support/programming_errors.h"
 
 namespace ringvaka::test {
@@ -107,6 +109,52 @@ TEST_F(MainWindow, BothFramesShowTheirEdgesWhereTheyMeet) {
     ReleaseDC(nullptr, screen);
     EXPECT_EQ(inside, GetSysColor(COLOR_BTNFACE));
     EXPECT_NE(edge, GetSysColor(COLOR_BTNFACE)) << "the settings frame's bottom edge is hidden";
+}
+
+// The tooltip window the main window owns, if it has one.
+HWND tooltip_of(HWND window) {
+    struct Search {
+        HWND owner, found;
+    } s{window, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND h, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            wchar_t cls[64] = {};
+            GetClassNameW(h, cls, 64);
+            if (GetWindow(h, GW_OWNER) == s->owner && lstrcmpiW(cls, TOOLTIPS_CLASSW) == 0) s->found = h;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+// Each control with a tooltip in the table shows that text, from the
+// pointer's first arrival over the window or over any control on.
+TEST(Tooltips, TheTooltipsOfTheTableComeWithThePointer) {
+    const ui::FormSpec& spec = ui::frmmain_spec();
+    for (const ui::ControlId over : {frmmain::txtljud, frmmain::cmdavsluta}) {
+        SCOPED_TRACE(over.name());
+        App fresh;
+        fresh.start();
+        SendMessageW(fresh.control(over), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+        HWND tips = tooltip_of(fresh.window());
+        ASSERT_NE(tips, nullptr);
+        int withTip = 0;
+        for (const auto& c : spec.controls) {
+            if (c.tooltip.empty()) continue;
+            ++withTip;
+            wchar_t text[128] = {};
+            TTTOOLINFOW ti{};
+            ti.cbSize = sizeof ti;
+            ti.hwnd = fresh.window();
+            ti.uId = reinterpret_cast<UINT_PTR>(fresh.control(spec.idOf(c)));
+            ti.lpszText = text;
+            SendMessageW(tips, TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&ti));
+            EXPECT_EQ(narrow(text), std::string(c.tooltip)) << c.name;
+        }
+        EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), withTip);
+    }
 }
 
 TEST_F(MainWindow, DisarmingStopsTheSystemsTimer) {
