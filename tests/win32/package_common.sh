@@ -17,7 +17,10 @@ fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
 die() { echo "FAIL: $*"; exit 1; }
 drive() { wine "$driver" "$@" </dev/null; }
 
-cmake --build "$build" --target package >"$work.log" 2>&1 || { cat "$work.log"; die "the packages were not built"; }
+# The other installer test builds them in this build folder too: one at a
+# time (the second finds them made).
+(flock 9 && cmake --build "$build" --target package 9>&-) 9>"$build/package.lock" >"$work.log" 2>&1 ||
+    { cat "$work.log"; die "the packages were not built"; }
 rm -f "$work.log"
 setup=$(ls "$build"/ringvaka-*-setup.exe | head -n 1)
 zip=$(ls "$build"/ringvaka-*-win64.zip | head -n 1)
