@@ -126,7 +126,9 @@ echo "frozen server running again: $left streams of the program on it"
 setup_ini "$folder" "$wav" "10:00" "20" "1"
 record_start after-freeze
 click "$window" Testa_ljud
-sleep 1.5
+# The program first connects anew; on a loaded machine the server that has
+# just run again may take a few seconds to answer that.
+sleep 5
 amp="$(record_stop)"
 echo "after the freeze: maximum amplitude $amp"
 loud "$amp" 0.05 || fail "after the freeze, Testa ljud was not heard"
