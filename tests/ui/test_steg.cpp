@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "support/fake_windows.h"
 #include "support/programming_errors.h"
@@ -18,23 +19,27 @@ namespace {
 
 using CountReports = test::CountProgrammingErrors;
 
+// A step that fails, and whether the failure is the program's own fault,
+// which is reported.
+struct Case {
+    const char* what;
+    std::function<void()> step;
+    bool reported;
+};
+const Case kThrown[] = {
+    {"a platform failure", [] { throw Failure(76, "path not found"); }, false},
+    {"another failure", [] { throw std::runtime_error("disk"); }, false},
+    {"a programming error", [] { throw ProgrammingError("fault"); }, true},
+};
+
 TEST(Steg, SkipsAFailedStepAndReportsAProgrammingError) {
     fake::Rig rig;
     frmmain main(rig.env);
     main.Load();
     FormView& v = main.view();
-    struct Case {
-        const char* what;
-        std::function<void()> step;
-        bool reported;
-    };
-    const Case cases[] = {
-        {"a platform failure", [] { throw Failure(76, "path not found"); }, false},
-        {"another failure", [] { throw std::runtime_error("disk"); }, false},
-        {"a programming error", [] { throw ProgrammingError("fault"); }, true},
-        {"a control of another window", [&] { v.setText(frmom::lblversion, "x"); }, true},
-        {"a handler of another window", [&] { main.click(frmom::cmdok); }, true},
-    };
+    std::vector<Case> cases(std::begin(kThrown), std::end(kThrown));
+    cases.push_back({"a control of another window", [&] { v.setText(frmom::lblversion, "x"); }, true});
+    cases.push_back({"a handler of another window", [&] { main.click(frmom::cmdok); }, true});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CountReports reports;
@@ -56,24 +61,14 @@ TEST(Steg, TheTraysPressFollowsTheSamePolicy) {
         void ShowIcon() override {}
         bool available() const override { return true; }
     };
-    struct Case {
-        const char* what;
-        std::function<void()> fault;
-        bool reported;
-    };
-    const Case cases[] = {
-        {"a platform failure", [] { throw Failure(76, "path not found"); }, false},
-        {"another failure", [] { throw std::runtime_error("disk"); }, false},
-        {"a programming error", [] { throw ProgrammingError("fault"); }, true},
-    };
-    for (const Case& c : cases) {
+    for (const Case& c : kThrown) {
         SCOPED_TRACE(c.what);
         CountReports reports;
         Tray tray;
         int pressed = 0;
         tray.MouseDown = [&](int button) {
             pressed = button;
-            c.fault();
+            c.step();
         };
         tray.raiseMouseDown(2);
         EXPECT_EQ(pressed, 2);
