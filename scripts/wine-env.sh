@@ -137,18 +137,26 @@ ringvaka_wine_server() {
     ) 9>"$RINGVAKA_WINE_DIR/server.lock"
 }
 
+# Whether PID is a process of the Wine of PREFIX (it was started with that
+# WINEPREFIX): a PID in the state of a run that ended long ago may be
+# another program's by now, and is then left alone.
+ringvaka_wine_ours() {
+    [ -n "$1" ] && tr '\0' '\n' 2>/dev/null <"/proc/$1/environ" | grep -qxF "WINEPREFIX=$2"
+}
+
 # Sets up the slot SLOT of DIR unless it is up: the prefix copied from DIR's
 # (made first if need be), then the setup of a Wine of its own.
 ringvaka_wine_slot_up() {
     local base=$1 slot=$2
     local sdir=$base/slot-$slot
     mkdir -p "$sdir"
+    sdir=$(cd "$sdir" && pwd)
     (
         flock 9
         if [ -f "$sdir/state" ]; then
             # shellcheck disable=SC1091
             . "$sdir/state"
-            kill -0 "$RINGVAKA_XVFB_PID" 2>/dev/null && exit 0
+            ringvaka_wine_ours "$RINGVAKA_XVFB_PID" "$sdir/prefix" && exit 0
         fi
         if [ ! -f "$sdir/prefix.ready" ]; then
             ringvaka_wine_use "$base"
@@ -244,15 +252,12 @@ ringvaka_wine_cleanup() {
     if [ -f "$dir/state" ]; then
         local pid
         for pid in "${RINGVAKA_EXPLORER_PID:-}" "${RINGVAKA_XVFB_PID:-}"; do
-            [ -n "$pid" ] && kill "$pid" 2>/dev/null
+            ringvaka_wine_ours "$pid" "$WINEPREFIX" && kill "$pid" 2>/dev/null
         done
-        for pid in "${RINGVAKA_XVFB_PID:-}"; do
-            [ -n "$pid" ] || continue
-            local i
-            for i in $(seq 1 50); do
-                kill -0 "$pid" 2>/dev/null || break
-                sleep 0.1
-            done
+        local i
+        for i in $(seq 1 50); do
+            ringvaka_wine_ours "${RINGVAKA_XVFB_PID:-}" "$WINEPREFIX" || break
+            sleep 0.1
         done
         rm -f "$dir/state"
     fi
