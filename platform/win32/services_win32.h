@@ -15,11 +15,14 @@ namespace ringvaka::win32 {
 // A function of a system DLL, found by its name; nullptr where the system
 // has none. With load, the DLL is loaded from the system folder at this first
 // need and stays: the shell's and COM's DLLs are not loaded at start, before
-// the window, which needs neither.
+// the window, which needs neither. A Windows 7 without the update that brings
+// LOAD_LIBRARY_SEARCH_SYSTEM32 refuses the flag; there the plain load finds
+// the system's own copy of a known DLL (shell32, ole32) all the same.
 template <class F>
 F system_function(const wchar_t* dll, const char* name, bool load = false) {
     HMODULE m = GetModuleHandleW(dll);
     if (!m && load) m = LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (!m && load && GetLastError() == ERROR_INVALID_PARAMETER) m = LoadLibraryW(dll);
     FARPROC p = m ? GetProcAddress(m, name) : nullptr;
     // Through void (*)(): the one function pointer type that converts to any.
     return reinterpret_cast<F>(reinterpret_cast<void (*)()>(p));
