@@ -47,6 +47,11 @@ unset PULSE_SERVER DISPLAY
 
 fails=0
 fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
+# The sound servers, the silent stream and the probe (which plays and
+# records) run at the priority a desktop's sound server takes (nice -11): on
+# a machine loaded by other tests they would otherwise stall, and the
+# tones here are timed.
+sound_nice=(nice -n -11)
 
 # The server that speaks PulseAudio's protocol (server_pid), its null sink
 # "nullsink" as the default, and a silent stream that keeps recording of its
@@ -55,7 +60,7 @@ start_server() {
     case "$server" in
         pulseaudio)
             DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent \
-                pulseaudio --daemonize=no --exit-idle-time=-1 -n --disallow-exit \
+                "${sound_nice[@]}" pulseaudio --daemonize=no --exit-idle-time=-1 -n --disallow-exit \
                 --load="module-null-sink sink_name=nullsink" --load=module-native-protocol-unix \
                 >>"$work/server.log" 2>&1 &
             server_pid=$!
@@ -67,15 +72,15 @@ start_server() {
                 pids+=("$(cat "$work/bus.pid")")
                 DBUS_SESSION_BUS_ADDRESS="$(head -n 1 "$work/bus.address")"
                 export DBUS_SESSION_BUS_ADDRESS
-                pipewire >>"$work/server.log" 2>&1 &
+                "${sound_nice[@]}" pipewire >>"$work/server.log" 2>&1 &
                 pipewire_pid=$!
                 pids+=($!)
                 sleep 0.5
-                wireplumber >>"$work/server.log" 2>&1 &
+                "${sound_nice[@]}" wireplumber >>"$work/server.log" 2>&1 &
                 pids+=($!)
                 sleep 0.5
             fi
-            pipewire-pulse >>"$work/server.log" 2>&1 &
+            "${sound_nice[@]}" pipewire-pulse >>"$work/server.log" 2>&1 &
             server_pid=$!
             ;;
     esac
@@ -99,14 +104,14 @@ start_server() {
         sleep 0.1
     done
     pactl set-default-sink nullsink >/dev/null 2>&1 || true
-    pacat --playback --device=nullsink --latency-msec=20 /dev/zero 2>/dev/null &
+    "${sound_nice[@]}" pacat --playback --device=nullsink --latency-msec=20 /dev/zero 2>/dev/null &
     pids+=($!)
     echo "$(pactl info | grep 'Server Name')"
 }
 start_server
 
 # The probe, driven a line at a time.
-coproc PROBE { exec "$probe" nullsink.monitor 2>>"$work/probe.err"; }
+coproc PROBE { exec "${sound_nice[@]}" "$probe" nullsink.monitor 2>>"$work/probe.err"; }
 # ask COMMAND: sets answer.
 ask() {
     echo "$1" >&"${PROBE[1]}"
