@@ -33,7 +33,14 @@ random)
     # never read.
     value 1 "head -c 3000 /dev/urandom | tr -d '\r'"
     value 2 "{ printf '\n'; head -c 200 /dev/urandom | tr -d '\r'; }"
-    value 3 "head -c 5 /dev/urandom | tr -d '\r'"
+    # A short value may happen to be well-formed UTF-8 beyond ASCII: the
+    # program writes such a text back in the code page where the code page
+    # holds it (the same text in other bytes), so it is drawn again.
+    while :; do
+        value 3 "head -c 5 /dev/urandom | tr -d '\r'"
+        iconv -f UTF-8 -t UTF-8 <"$expected/3" >/dev/null 2>&1 &&
+            [ "$(LC_ALL=C tr -d '\000-\177' <"$expected/3" | wc -c)" -gt 0 ] || break
+    done
     value 4 "head -c 20000 /dev/urandom | tr -d '\r'"
     { cat "$expected/1"; crlf; cat "$expected/2"; crlf; cat "$expected/3"; crlf; cat "$expected/4"; printf '\r'
       head -c 100000 /dev/urandom; } >"$ini"
