@@ -278,6 +278,15 @@ fi
 if runs restarts; then
 s16=$(winpath "$work/wavs/pcm_s16.wav")
 calls=0
+# The streams that play on the sink, one index a line. Wine's audio driver
+# opens a corked "format test stream" of its own when a process first uses
+# the server (again after the server restarted): that one is not a sound.
+playing_streams() {
+    LC_ALL=C pactl list sink-inputs 2>/dev/null | awk '
+        /^Sink Input #/ { if (id != "" && !test) print id; id = substr($3, 2); test = 0 }
+        /^[ \t]*media.name = "format test stream"$/ { test = 1 }
+        END { if (id != "" && !test) print id }'
+}
 # heard WHAT [first]: one play of the 16-bit file is heard in full, from a
 # stream of the probe's that appears on the sink and goes again. The first
 # play after the server restarts is only required to be heard, not in full:
@@ -287,18 +296,24 @@ calls=0
 heard() {
     local out=$work/rec-$calls.wav
     record "$out"
-    local others
-    others=$(pactl list sink-inputs short 2>/dev/null | wc -l)
+    local before
+    before=$(playing_streams)
     echo "$s16" >&8
     calls=$((calls + 1))
-    local seen=0 gone=0 n _
-    for _ in $(seq 60); do
-        n=$(pactl list sink-inputs short 2>/dev/null | wc -l)
-        [ "$n" -gt "$others" ] && seen=1
-        [ "$seen" = 1 ] && [ "$n" -le "$others" ] && { gone=1; break; }
+    # The play's streams: those that were not there before the call. Once
+    # one has come, the sound is done when none has been there for half a
+    # second (Wine may open another one for the same play).
+    local seen=0 gone=0 quiet=0 now _
+    for _ in $(seq 80); do
+        now=$(playing_streams)
+        if [ -n "$(comm -13 <(sort <<<"$before") <(sort <<<"$now"))" ]; then
+            seen=1 quiet=0
+        elif [ "$seen" = 1 ]; then
+            quiet=$((quiet + 1))
+            [ "$quiet" -ge 10 ] && { gone=1; break; }
+        fi
         sleep 0.05
     done
-    sleep 0.5
     kill "$rec_pid"
     wait "$rec_pid" 2>/dev/null
     local got
