@@ -62,12 +62,21 @@ void Win32View::readerArrives() {
                 if (!c.spoken.empty()) annotate_name(c.hwnd, c.spoken);
 }
 
-LRESULT CALLBACK Win32View::controlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR view) {
-    // The names are in place before the system makes the control's
-    // accessible object, which reads them.
-    if (msg == WM_GETOBJECT) reinterpret_cast<Win32View*>(view)->readerArrives();
-    if (msg == WM_SETCURSOR || msg == WM_MOUSEMOVE) reinterpret_cast<Win32View*>(view)->pointerArrives();
-    return DefSubclassProc(hwnd, msg, wp, lp);
+LRESULT CALLBACK Win32View::controlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if ((msg == WM_GETOBJECT && !reader_seen) || msg == WM_SETCURSOR || msg == WM_MOUSEMOVE) {
+        // The form's view, unless the form is being destroyed.
+        if (auto* view = reinterpret_cast<Win32View*>(GetWindowLongPtrW(GetParent(hwnd), GWLP_USERDATA))) {
+            // The names are in place before the system makes the control's
+            // accessible object, which reads them.
+            if (msg == WM_GETOBJECT)
+                view->readerArrives();
+            else
+                view->pointerArrives();
+        }
+    }
+    // The control's own procedure is its class's: no control is made from
+    // a class of the program's.
+    return CallWindowProcW(reinterpret_cast<WNDPROC>(GetClassLongPtrW(hwnd, GCLP_WNDPROC)), hwnd, msg, wp, lp);
 }
 
 }  // namespace ringvaka::win32

@@ -85,8 +85,11 @@ void Win32View::createControls() {
         if (!c.hwnd) throw Failure(static_cast<int>(GetLastError()), "control");
         applyFont(c, false);  // the window is not shown yet: its first drawing has the font
         // A reader's first request and the pointer's first arrival may come
-        // to any control: each one tells.
-        SetWindowSubclass(c.hwnd, &Win32View::controlProc, 0, reinterpret_cast<DWORD_PTR>(this));
+        // to any control: each one tells. Its procedure is replaced, not
+        // subclassed through the common controls: under Wine their subclass
+        // asks the window server for its data at every message the control
+        // gets, a dozen for each control before the window first shows.
+        SetWindowLongPtrW(c.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32View::controlProc));
         if (const std::string_view spoken = ui::accessible_name(spec_, *s); !spoken.empty()) {
             c.spoken = std::string(spoken);
             name_for_readers(c.hwnd, spoken);

@@ -35,8 +35,9 @@ public:
     const std::string& spokenName(ui::ControlId control) const { return at(control).spoken; }
 
     static LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-    // The subclass of each control: a screen reader's first request.
-    static LRESULT CALLBACK controlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR view);
+    // The window procedure each control is given: a screen reader's first
+    // request and the pointer's first arrival, then the control's own.
+    static LRESULT CALLBACK controlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
 protected:
     void setControlText(ui::ControlId control, const std::string& text) override;
