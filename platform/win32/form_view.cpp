@@ -124,10 +124,17 @@ void Win32View::setTimer(int ms) {
 void Win32View::setIcon(Picture picture) {
     // The sizes the system asks for at the window's density.
     iconSet_ = true;
-    SendMessageW(hwnd_, WM_SETICON, ICON_BIG,
-                 reinterpret_cast<LPARAM>(picture_icon(picture, system_metric(SM_CXICON, dpi_))));
-    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL,
-                 reinterpret_cast<LPARAM>(picture_icon(picture, system_metric(SM_CXSMICON, dpi_))));
+    HICON big = picture_icon(picture, system_metric(SM_CXICON, dpi_));
+    HICON small = picture_icon(picture, system_metric(SM_CXSMICON, dpi_));
+    // At the system's density these are the window class's own icons, which
+    // the window shows unless it is given others: giving them again would
+    // only cost the start (under Wine each one is sent to the X server).
+    if (!iconsGiven_ && big == reinterpret_cast<HICON>(GetClassLongPtrW(hwnd_, GCLP_HICON)) &&
+        small == reinterpret_cast<HICON>(GetClassLongPtrW(hwnd_, GCLP_HICONSM)))
+        return;
+    iconsGiven_ = true;
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
 }
 
 void Win32View::showWindow() {
@@ -255,6 +262,12 @@ LRESULT Win32View::message(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_CTLCOLOREDIT:
             if (HBRUSH brush = controlColours(reinterpret_cast<HWND>(lp), reinterpret_cast<HDC>(wp)))
                 return reinterpret_cast<LRESULT>(brush);
+            break;
+        case WM_GETICON:
+            // A window that shows its class's icons names them when asked
+            // for its own, as the shell finds them.
+            if (iconSet_ && !iconsGiven_ && (wp == ICON_BIG || wp == ICON_SMALL))
+                return static_cast<LRESULT>(GetClassLongPtrW(hwnd_, wp == ICON_BIG ? GCLP_HICON : GCLP_HICONSM));
             break;
         case WM_DPICHANGED: {  // the window moved to a monitor of another dpi
             dpi_ = HIWORD(wp);

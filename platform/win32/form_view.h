@@ -129,6 +129,7 @@ private:
     int timerInterval_ = 0;
     bool modal_ = false;
     bool iconSet_ = false;  // the window shows the application icon
+    bool iconsGiven_ = false;  // ... through icons of its own, not its class's
     bool closed_ = false;
     bool shownOnce_ = false;
 };
