@@ -162,15 +162,19 @@ void FormView::setWindowIcon(Picture picture) {
     setIcon(picture);
 }
 
+Point FormView::firstPlace(int width, int height, const Rect& ownWorkArea) const {
+    const Rect work = owner_ ? owner_->workArea() : ownWorkArea;
+    Rect ownerFrame;
+    const bool ownerShown = owner_ && owner_->windowVisible();
+    if (ownerShown) ownerFrame = owner_->frame();
+    return window_place(spec_.startPosition, width, height, ownerShown ? &ownerFrame : nullptr, work);
+}
+
 void FormView::place() {
     if (placed_) return;
     placed_ = true;
     const Rect own = frame();
-    const Rect work = owner_ ? owner_->workArea() : workArea();
-    Rect ownerFrame;
-    const bool ownerShown = owner_ && owner_->windowVisible();
-    if (ownerShown) ownerFrame = owner_->frame();
-    const Point at = window_place(spec_.startPosition, own.width, own.height, ownerShown ? &ownerFrame : nullptr, work);
+    const Point at = firstPlace(own.width, own.height, owner_ ? Rect{} : workArea());
     moveFrame(at.x, at.y);
 }
 

@@ -171,6 +171,11 @@ protected:
     virtual Rect workArea() const = 0;
     virtual void moveFrame(int left, int top) = 0;
 
+    // Where a frame of this size goes when the window is first shown; for a
+    // window without an owner, on the work area given. A backend may make
+    // its window there at once, so that the first showing moves nothing.
+    Point firstPlace(int width, int height, const Rect& ownWorkArea) const;
+
 private:
     void place();
     void listShown(BrowseList list);

@@ -29,16 +29,25 @@ Win32View::Win32View(Win32WindowSystem& system, ui::Form& form, Win32View* owner
         style_ = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
         exStyle_ = WS_EX_DLGMODALFRAME | (spec_.showInTaskbar ? WS_EX_APPWINDOW : 0);
     }
-    // Made where it will stand, so that it takes that monitor's dpi.
+    // Made where it will stand, so that it takes that monitor's dpi, and in
+    // its size at the dpi it will most likely have there: its owner's, or
+    // the system's on the primary monitor. Sized again only where the
+    // monitor has another: each move of a window costs the start under Wine.
     const RECT work = work_area_of(owner ? owner->hwnd_ : nullptr);
-    hwnd_ = CreateWindowExW(exStyle_, kFormClass, widen(spec_.caption).c_str(), style_, work.left, work.top,
-                            100, 100, owner ? owner->hwnd_ : nullptr, nullptr, GetModuleHandleW(nullptr),
-                            this);
+    const UINT likely = dpi_of(owner ? owner->hwnd_ : nullptr);
+    const RECT outer = outer_rect(MulDiv(spec_.clientWidth, static_cast<int>(likely), 1440),
+                                  MulDiv(spec_.clientHeight, static_cast<int>(likely), 1440), style_, exStyle_, likely);
+    // ... and where it will be shown, so that showing it moves nothing.
+    const ui::Point at = firstPlace(outer.right - outer.left, outer.bottom - outer.top,
+                                    {work.left, work.top, work.right - work.left, work.bottom - work.top});
+    hwnd_ = CreateWindowExW(exStyle_, kFormClass, widen(spec_.caption).c_str(), style_, at.x, at.y,
+                            outer.right - outer.left, outer.bottom - outer.top, owner ? owner->hwnd_ : nullptr,
+                            nullptr, GetModuleHandleW(nullptr), this);
     if (!hwnd_) throw Failure(static_cast<int>(GetLastError()), "window");
     dpi_ = dpi_of(hwnd_);
     makeFonts();
     createControls();
-    sizeWindow();
+    if (dpi_ != likely) sizeWindow();
     if (spec_.appIcon) setWindowIcon(Picture::AppIcon);
     system_.added(hwnd_);
 }
@@ -88,6 +97,8 @@ ui::Rect Win32View::workArea() const {
 }
 
 void Win32View::moveFrame(int left, int top) {
+    RECT r;
+    if (GetWindowRect(hwnd_, &r) && r.left == left && r.top == top) return;  // already there
     SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
 }
 
