@@ -98,10 +98,12 @@ fail() {
 }
 
 # The stretches of tone in a recording, one "START SECONDS" line each: where
-# the signal passes a tenth of full scale, gaps under 50 ms bridged.
+# the signal passes a tenth of full scale, gaps under BRIDGE seconds (50 ms
+# unless given) bridged.
 tones() {
-    "$py" - "$1" <<'PY'
+    "$py" - "$1" "${2:-0.05}" <<'PY'
 import struct, sys, wave
+bridge = float(sys.argv[2])
 w = wave.open(sys.argv[1])
 rate, ch = w.getframerate(), w.getnchannels()
 raw = w.readframes(w.getnframes())
@@ -111,7 +113,7 @@ start = last = None
 for i, l in enumerate(loud):
     if not l:
         continue
-    if start is not None and i - last > rate * 0.05:
+    if start is not None and i - last > rate * bridge:
         print("%.3f %.3f" % (start / rate, (last - start) / rate))
         start = None
     if start is None:
@@ -316,9 +318,12 @@ heard() {
     done
     kill "$rec_pid"
     wait "$rec_pid" 2>/dev/null
+    # How long the tone was heard: under load Wine's output stutters, with
+    # gaps of up to 50 ms inside the tone, so they are not bridged here
+    # (5 ms bridges a 440 Hz tone's own quiet moments).
     local got
-    tones "$out" >"$out.txt"
-    got=$(awk '$2 >= 0.05 { t += $2 } END { printf "%.3f", t }' "$out.txt")
+    tones "$out" 0.005 >"$out.txt"
+    got=$(awk '{ t += $2 } END { printf "%.3f", t }' "$out.txt")
     echo "$1: heard $got s; the stream appeared: $seen, went when done: $gone"
     [ "$seen" = 1 ] && [ "$gone" = 1 ] || fail "$1: no stream of the probe's came and went on the sink"
     if [ "${2:-}" = first ]; then
