@@ -88,7 +88,8 @@ void Win32View::createControls() {
         // to any control: each one tells. Its procedure is replaced, not
         // subclassed through the common controls: under Wine their subclass
         // asks the window server for its data at every message the control
-        // gets, a dozen for each control before the window first shows.
+        // gets, about four times for each control before the window first
+        // shows and again at each drawing.
         SetWindowLongPtrW(c.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32View::controlProc));
         if (const std::string_view spoken = ui::accessible_name(spec_, *s); !spoken.empty()) {
             c.spoken = std::string(spoken);
