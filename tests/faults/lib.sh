@@ -255,6 +255,35 @@ start_pulse() {
     pactl set-default-sink nullsink >/dev/null 2>&1 || true
     pacat --playback --device=nullsink --latency-msec=20 /dev/zero &
     pids+=($!)
+    # The first recording of a new server's monitor loses what it should
+    # have recorded in its first 0.8 s or so (PulseAudio 16): a recording
+    # made and thrown away here takes that loss.
+    parecord --device=nullsink.monitor --file-format=wav --latency-msec=20 "$work/prime.wav" &
+    local prime_pid=$!
+    sleep 1.5
+    kill "$prime_pid" 2>/dev/null
+    wait "$prime_pid" 2>/dev/null
+}
+
+# program_streams: how many streams of the program the server holds.
+program_streams() { pactl list sink-inputs 2>/dev/null | grep -c 'application.name = "Ringvaka"'; }
+
+# played_out: waits up to 10 s for a stream of the program's to come on the
+# server and go again; played_ms says when, in ms after the call ("came-went").
+played_out() {
+    local start came="" _
+    start=$(ms_now)
+    for _ in $(seq 200); do
+        if [ "$(program_streams)" -gt 0 ]; then
+            [ -n "$came" ] || came=$(($(ms_now) - start))
+        elif [ -n "$came" ]; then
+            played_ms="$came-$(($(ms_now) - start))"
+            return 0
+        fi
+        sleep 0.05
+    done
+    played_ms="${came:-none}-"
+    return 1
 }
 
 # record_start NAME / record_stop: records the null sink's monitor; the stop

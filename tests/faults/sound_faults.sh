@@ -49,15 +49,24 @@ answers() {
     return 1
 }
 
-# try NAME PATH EXPECT: EXPECT is "silent", "heard" or "any".
+# try NAME PATH EXPECT: EXPECT is "silent", "heard" (a sound that ends) or
+# "any".
 try() {
-    local name="$1" path="$2" expect="$3" amp
+    local name="$1" path="$2" expect="$3" amp stream=""
     setup_ini "$folder" "$path" "10:00" "20" "1"
     start_program "$folder"
     wait_window 20 || { fail "$name: no window"; return; }
     record_start "$name"
     click "$window" Testa_ljud
-    sleep 2
+    if [ "$expect" = heard ]; then
+        # Heard once its stream has come and gone: on a loaded machine the
+        # first sound may take a while to connect.
+        played_out || fail "$name: no stream of the program's came and went within 10 s"
+        stream="; its stream came and went ${played_ms} ms after the click"
+        sleep 0.3
+    else
+        sleep 2
+    fi
     answers || fail "$name: the window did not answer after Testa ljud"
     amp="$(record_stop)"
     click "$window" Avsluta
@@ -66,10 +75,10 @@ try() {
     else
         fail "$name: the program still runs 10 s after Avsluta"
     fi
-    echo "$name: maximum amplitude $amp; About window ${answer_ms:-?} ms after the click"
+    echo "$name: maximum amplitude $amp$stream; About window ${answer_ms:-?} ms after the click"
     case "$expect" in
         silent) loud "$amp" 0.01 && fail "$name: a sound was heard" ;;
-        heard) loud "$amp" 0.05 || fail "$name: the tone was not heard" ;;
+        heard) loud "$amp" 0.05 || { fail "$name: the tone was not heard"; cat "$app_log"; } ;;
     esac
 }
 
@@ -117,7 +126,7 @@ done
 sleep 3
 kill -CONT "$pulse_pid"
 for _ in $(seq 50); do
-    left="$(pactl list sink-inputs 2>/dev/null | grep -c 'application.name = "Ringvaka"')"
+    left="$(program_streams)"
     [ "$left" -eq 0 ] && break
     sleep 0.1
 done
@@ -128,9 +137,10 @@ record_start after-freeze
 click "$window" Testa_ljud
 # The program first connects anew; on a loaded machine the server that has
 # just run again may take a few seconds to answer that.
-sleep 5
+played_out || fail "after the freeze: no stream of the program's came and went within 10 s"
+sleep 0.3
 amp="$(record_stop)"
-echo "after the freeze: maximum amplitude $amp"
+echo "after the freeze: maximum amplitude $amp; its stream came and went ${played_ms} ms after the click"
 loud "$amp" 0.05 || fail "after the freeze, Testa ljud was not heard"
 click "$window" Avsluta
 wait_gone 10 || fail "the program still runs 10 s after Avsluta"

@@ -69,6 +69,14 @@ start_pulse() {
         [ "$(pactl list sink-inputs short 2>/dev/null | wc -l)" -ge 1 ] && break
         sleep 0.1
     done
+    # The first recording of a new server's monitor loses what it should
+    # have recorded in its first 0.8 s or so (PulseAudio 16, with or without
+    # memfd): a recording made and thrown away here takes that loss.
+    "${sound_nice[@]}" parecord --device=nullsink.monitor --file-format=wav --latency-msec=20 "$work/prime.wav" &
+    local prime_pid=$!
+    sleep 1.5
+    kill "$prime_pid" 2>/dev/null
+    wait "$prime_pid" 2>/dev/null
 }
 # record FILE: records the sink's monitor from when the recorder is connected.
 record() {
@@ -289,12 +297,9 @@ playing_streams() {
         /^[ \t]*media.name = "format test stream"$/ { test = 1 }
         END { if (id != "" && !test) print id }'
 }
-# heard WHAT [first]: one play of the 16-bit file is heard in full, from a
-# stream of the probe's that appears on the sink and goes again. The first
-# play after the server restarts is only required to be heard, not in full:
-# PulseAudio 16 then starves the monitor's recorder for a second or two
-# while Wine's client connects anew (its log: "Cannot send block reference
-# with non-registered memfd"), so the recording lacks the tone's start.
+# heard WHAT: one play of the 16-bit file is heard in full, from a stream of
+# the probe's that appears on the sink and goes again; also the first play
+# after the server restarted, when Wine's client connects anew.
 heard() {
     local out=$work/rec-$calls.wav
     record "$out"
@@ -326,14 +331,10 @@ heard() {
     got=$(awk '{ t += $2 } END { printf "%.3f", t }' "$out.txt")
     echo "$1: heard $got s; the stream appeared: $seen, went when done: $gone"
     [ "$seen" = 1 ] && [ "$gone" = 1 ] || fail "$1: no stream of the probe's came and went on the sink"
-    if [ "${2:-}" = first ]; then
-        awk -v t="$got" 'BEGIN { exit !(t > 0.15 && t < 1.5) }' || fail "$1: the sound was not heard"
-    else
-        awk -v t="$got" 'BEGIN { exit !(t > 0.85 && t < 1.5) }' || fail "$1: the sound was not heard in full"
-    fi
+    awk -v t="$got" 'BEGIN { exit !(t > 0.85 && t < 1.5) }' || fail "$1: the sound was not heard in full"
 }
 start_serve
-heard "the first sound" first
+heard "the first sound"
 heard "the next sound"
 
 stop_pulse KILL
@@ -341,7 +342,7 @@ echo "$s16" >&8  # while there is no server
 calls=$((calls + 1))
 sleep 0.3
 start_pulse || fail "PulseAudio did not start again"
-heard "the first sound after a restart while idle" first
+heard "the first sound after a restart while idle"
 heard "the next sound"
 
 echo "$s16" >&8
@@ -353,12 +354,12 @@ calls=$((calls + 1))
 sleep 0.3
 calls_answered "$calls" "a server killed while playing"
 start_pulse || fail "PulseAudio did not start again"
-heard "the first sound after a restart while a sound played" first
+heard "the first sound after a restart while a sound played"
 heard "the next sound"
 
 stop_pulse TERM
 start_pulse || fail "PulseAudio did not start again"
-heard "the first sound after a server ended with SIGTERM" first
+heard "the first sound after a server ended with SIGTERM"
 
 echo "$s16" >&8
 calls=$((calls + 1))
