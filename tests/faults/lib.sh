@@ -255,14 +255,20 @@ start_pulse() {
     pactl set-default-sink nullsink >/dev/null 2>&1 || true
     pacat --playback --device=nullsink --latency-msec=20 /dev/zero &
     pids+=($!)
-    # The first recording of a new server's monitor loses what it should
-    # have recorded in its first 0.8 s or so (PulseAudio 16): a recording
-    # made and thrown away here takes that loss.
+    # A new server's null sink renders its first block of two seconds at
+    # once, and its monitor gives a recording nothing until that time has
+    # passed: waited out here, until a recording made and thrown away has
+    # received a tenth of a second (44.1 kHz stereo 16-bit, after the header).
+    rm -f "$work/prime.wav"
     parecord --device=nullsink.monitor --file-format=wav --latency-msec=20 "$work/prime.wav" &
     local prime_pid=$!
-    sleep 1.5
+    for _ in $(seq 100); do
+        [ "$(stat -c %s "$work/prime.wav" 2>/dev/null || echo 0)" -gt 17684 ] && break
+        sleep 0.1
+    done
     kill "$prime_pid" 2>/dev/null
     wait "$prime_pid" 2>/dev/null
+    return 0
 }
 
 # program_streams: how many streams of the program the server holds.
