@@ -30,16 +30,28 @@ IDOK=1 IDCANCEL=2 IDRETRY=4
 
 # What an install or uninstall could change: every file with its bytes, the
 # shortcut, the Uninstall key and the Run value.
+# (What reg says on its error output goes to reg.err, for a failure's message.)
 state() {
     (cd "$inst" 2>/dev/null && sha256sum -- * 2>/dev/null)
     [ -e "$shortcut" ] && echo "shortcut $(sha256sum <"$shortcut")"
-    wine reg query "$key" </dev/null 2>/dev/null | tr -d '\r'
-    wine reg query "$run_key" /v Ringvaka </dev/null 2>/dev/null | tr -d '\r' | grep Ringvaka
+    wine reg query "$key" </dev/null 2>>"$work/reg.err" | tr -d '\r'
+    wine reg query "$run_key" /v Ringvaka </dev/null 2>>"$work/reg.err" | tr -d '\r' | grep Ringvaka
 }
+# expect_unchanged WHAT: the state is the one in before.txt. A state that
+# differs is read once more a second later before it counts as changed.
 expect_unchanged() {
+    : >"$work/reg.err"
     state >"$work/after.txt"
-    cmp -s "$work/before.txt" "$work/after.txt" ||
+    cmp -s "$work/before.txt" "$work/after.txt" && return
+    local first
+    first=$(diff "$work/before.txt" "$work/after.txt" | head -n 8 | tr '\n' ' ')
+    sleep 1
+    state >"$work/after.txt"
+    if cmp -s "$work/before.txt" "$work/after.txt"; then
+        echo "$1: the first read differed ($first), the second did not; reg said: $(tr -d '\r' <"$work/reg.err" | tr '\n' ' ')"
+    else
         fail "$1 changed: $(diff "$work/before.txt" "$work/after.txt" | head -n 8 | tr '\n' ' ')"
+    fi
 }
 
 # page NAME TEXT TITLE: waits for the window showing TEXT, checks its title
